@@ -1,0 +1,103 @@
+// KeyValueStore: the persistent typed key-value store that keeps the player's
+// progress and options, on SQLite.
+//
+// Contracts:
+// - Values keep their type: integer (64-bit), boolean, float (kept as a
+//   double, so a time stamp in seconds since the epoch reads back exactly)
+//   and string. A get returns the default when the key is missing or holds a
+//   string where a number is asked (or a number where a string is asked);
+//   integer, boolean and float convert among themselves (a float read as an
+//   integer is truncated toward zero, a non-zero number reads as true).
+// - Every setter is one transaction and returns true only once it is
+//   committed to disk (WAL journal, synchronous=FULL). A write that cannot be
+//   stored is logged, returns false, stays visible to gets for this session
+//   and is retried by the next flush() or write.
+// - flush() returns true when everything set so far is on disk.
+// - Opening checks the file (quick_check); a damaged file or one that is not
+//   a database is renamed aside with its -wal and -shm files
+//   ("settings.db.corrupt-1", "settings.db.corrupt-1-wal", ...), logged, and
+//   a fresh store is started. A file that cannot be opened for another reason
+//   (permissions, locked) is left alone; the store then keeps values in
+//   memory for the session and reports every write as not stored.
+// - Keys are any text; they only ever reach SQLite as bound parameters.
+// - One process-wide instance through getInstance(), opened on first use at
+//   defaultPath(); tests may create their own instances.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    static KeyValueStore* getInstance();
+
+    // $HS_DATA_DIR, else $XDG_DATA_HOME/hollowstrike, else ~/.local/share/hollowstrike.
+    static std::string defaultDirectory();
+    static std::string defaultPath();  // defaultDirectory() + "/settings.db"
+
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (creating the folder and the file) the store at path, closing any
+    // previous one. False when no database could be opened: the store then
+    // works from memory for the session.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    int getIntegerForKey(const std::string& key, int def = 0);
+    bool setIntegerForKey(const std::string& key, int value);
+    std::int64_t getInteger64ForKey(const std::string& key, std::int64_t def = 0);
+    bool setInteger64ForKey(const std::string& key, std::int64_t value);
+    bool getBoolForKey(const std::string& key, bool def = false);
+    bool setBoolForKey(const std::string& key, bool value);
+    double getFloatForKey(const std::string& key, double def = 0.0);  // double precision
+    bool setFloatForKey(const std::string& key, double value);
+    double getDoubleForKey(const std::string& key, double def = 0.0);
+    bool setDoubleForKey(const std::string& key, double value);
+    std::string getStringForKey(const std::string& key, const std::string& def = "");
+    bool setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    bool removeKey(const std::string& key);
+    bool flush();
+
+private:
+    enum class Kind { Integer = 1, Bool = 2, Float = 3, String = 4 };
+    struct Value {
+        Kind kind;
+        std::variant<std::int64_t, double, std::string> data;
+    };
+
+    void ensureOpen();
+    bool openDatabase(const std::string& path, int& code, std::string& fault);
+    bool prepareStatements(int& code, std::string& fault);
+    void closeDatabase();
+    void moveAside(const std::string& path);
+    std::optional<Value> read(const std::string& key);
+    bool store(const std::string& key, Value value);
+    bool writePending();
+    bool writeOne(const std::string& key, const std::optional<Value>& value);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    std::string path_;
+    bool triedDefault_ = false;
+    // Changes not yet on disk (nullopt = removal), served to gets first.
+    std::map<std::string, std::optional<Value>> pending_;
+};
+
+}  // namespace engine
