@@ -58,6 +58,7 @@ private:
     enum class Lookup { Found, Missing, Refused };
     Lookup resolve(const std::string& name, std::string& path, std::string& fault) const;
     Lookup resolveLocked(const std::string& name, std::string& path, std::string& fault) const;
+    void rebuildBasesLocked();
 
     mutable std::mutex mutex_;
     std::string root_;                      // as given (absolute)

@@ -7,7 +7,8 @@
 //   and string. A get returns the default when the key is missing or holds a
 //   string where a number is asked (or a number where a string is asked);
 //   integer, boolean and float convert among themselves (a float read as an
-//   integer is truncated toward zero, a non-zero number reads as true).
+//   integer is truncated toward zero, a non-zero number reads as true); a
+//   value that does not fit the asked type gives the default.
 // - Every setter is one transaction and returns true only once it is
 //   committed to disk (WAL journal, synchronous=FULL). A write that cannot be
 //   stored is logged, returns false, stays visible to gets for this session
@@ -80,6 +81,7 @@ private:
         std::variant<std::int64_t, double, std::string> data;
     };
 
+    static bool toInteger(const Value& v, std::int64_t& out);
     void ensureOpen();
     bool openDatabase(const std::string& path, int& code, std::string& fault);
     bool prepareStatements(int& code, std::string& fault);

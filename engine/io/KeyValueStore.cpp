@@ -1,0 +1,389 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+const char* kTag = "Store";
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS store ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value)";
+
+std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The companion files SQLite keeps beside a database.
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+}  // namespace
+
+KeyValueStore* KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return &instance;
+}
+
+std::string KeyValueStore::defaultDirectory() {
+    const char* dataDir = std::getenv("HS_DATA_DIR");
+    if (dataDir && *dataDir) return dataDir;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/hollowstrike";  // relative values are ignored
+    const char* home = std::getenv("HOME");
+    std::string base = (home && *home) ? home : "";
+    if (base.empty()) {
+        const passwd* pw = getpwuid(getuid());
+        if (pw && pw->pw_dir) base = pw->pw_dir;
+    }
+    if (base.empty()) base = ".";
+    return base + "/.local/share/hollowstrike";
+}
+
+std::string KeyValueStore::defaultPath() { return defaultDirectory() + "/settings.db"; }
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() { close(); }
+
+bool KeyValueStore::open(const std::string& path) {
+    close();
+    triedDefault_ = true;
+    path_ = path;
+
+    fs::path dir = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !fs::exists(dir, ec)) {
+        if (fs::create_directories(dir, ec)) {
+            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        } else if (ec) {
+            logError(kTag, "%s: cannot create the folder (%s); keeping values in memory this session",
+                     dir.string().c_str(), ec.message().c_str());
+            return false;
+        }
+    }
+
+    int code = SQLITE_OK;
+    std::string fault;
+    if (openDatabase(path, code, fault)) return true;
+
+    const int primary = code & 0xFF;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+        // Not damaged, only unreachable (permissions, locked, I/O): leave the file alone.
+        logError(kTag, "%s: cannot be opened (%s); keeping values in memory this session",
+                 fileName(path).c_str(), fault.c_str());
+        return false;
+    }
+    moveAside(path);
+    if (exists(path)) return false;  // could not be moved; already logged
+    if (openDatabase(path, code, fault)) return true;
+    logError(kTag, "%s: a fresh store cannot be created either (%s); keeping values in memory this session",
+             fileName(path).c_str(), fault.c_str());
+    return false;
+}
+
+bool KeyValueStore::openDatabase(const std::string& path, int& code, std::string& fault) {
+    code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    auto failed = [&](int rc) {
+        code = rc;
+        fault = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeDatabase();
+        return false;
+    };
+    if (code != SQLITE_OK) return failed(code);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    // Durability: WAL with FULL sync makes every acknowledged commit survive a
+    // crash or a power loss; both are per connection, so set them on every open.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_step(stmt);
+    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (mode != "wal") logWarning(kTag, "%s: journal mode is '%s', not WAL", fileName(path).c_str(), mode.c_str());
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    std::string verdict;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* line = sqlite3_column_text(stmt, 0);
+        if (verdict.empty() && line) verdict = reinterpret_cast<const char*>(line);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (verdict != "ok") {
+        failed(SQLITE_CORRUPT);
+        fault = "quick_check: " + verdict;
+        return false;
+    }
+
+    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    if (!prepareStatements(code, fault)) {
+        closeDatabase();
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::prepareStatements(int& code, std::string& fault) {
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&select_, "SELECT kind, value FROM store WHERE key = ?1"},
+        {&upsert_, "INSERT INTO store (key, kind, value) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&remove_, "DELETE FROM store WHERE key = ?1"},
+    };
+    for (auto& s : statements) {
+        code = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (code != SQLITE_OK) {
+            fault = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeyValueStore::closeDatabase() {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &remove_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void KeyValueStore::close() {
+    if (db_ && !pending_.empty()) writePending();
+    if (!pending_.empty()) {
+        logWarning(kTag, "%s: %zu change(s) could not be stored before closing", fileName(path_).c_str(),
+                   pending_.size());
+    }
+    pending_.clear();
+    closeDatabase();
+}
+
+void KeyValueStore::moveAside(const std::string& path) {
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".corrupt-" + std::to_string(n);
+        bool taken = exists(target);
+        for (const char* c : kCompanions) taken = taken || exists(target + c);
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        logError(kTag, "%s: is damaged and cannot be moved aside (%s); keeping values in memory this session",
+                 fileName(path).c_str(), ec.message().c_str());
+        return;
+    }
+    for (const char* c : kCompanions) {
+        if (exists(path + c)) fs::rename(path + c, target + c, ec);
+    }
+    logWarning(kTag, "%s: damaged store moved aside to %s; starting a fresh store", fileName(path).c_str(),
+               fileName(target).c_str());
+}
+
+void KeyValueStore::ensureOpen() {
+    if (!db_ && !triedDefault_) open(defaultPath());
+}
+
+std::optional<KeyValueStore::Value> KeyValueStore::read(const std::string& key) {
+    ensureOpen();
+    auto p = pending_.find(key);
+    if (p != pending_.end()) return p->second;
+    if (!db_) return std::nullopt;
+
+    sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    std::optional<Value> result;
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        Kind kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
+        switch (kind) {
+            case Kind::Integer:
+            case Kind::Bool: result = Value{kind, std::int64_t(sqlite3_column_int64(select_, 1))}; break;
+            case Kind::Float: result = Value{kind, sqlite3_column_double(select_, 1)}; break;
+            case Kind::String: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+                int size = sqlite3_column_bytes(select_, 1);
+                result = Value{kind, std::string(text ? text : "", text ? std::size_t(size) : 0)};
+                break;
+            }
+            default:
+                logWarning(kTag, "%s: key '%s' has an unknown type %d", fileName(path_).c_str(), key.c_str(),
+                           int(kind));
+        }
+    } else if (rc != SQLITE_DONE) {
+        logWarning(kTag, "%s: cannot read key '%s' (%s)", fileName(path_).c_str(), key.c_str(),
+                   sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return result;
+}
+
+bool KeyValueStore::writeOne(const std::string& key, const std::optional<Value>& value) {
+    sqlite3_stmt* stmt = value ? upsert_ : remove_;
+    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (value) {
+        sqlite3_bind_int(stmt, 2, int(value->kind));
+        if (const auto* i = std::get_if<std::int64_t>(&value->data)) {
+            sqlite3_bind_int64(stmt, 3, *i);
+        } else if (const auto* d = std::get_if<double>(&value->data)) {
+            sqlite3_bind_double(stmt, 3, *d);
+        } else {
+            const std::string& s = std::get<std::string>(value->data);
+            sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool KeyValueStore::writePending() {
+    if (pending_.empty()) return true;
+    if (!db_) return false;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = writeOne(it->first, it->second);
+    if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        logWarning(kTag, "%s: %zu change(s) not stored (%s); they will be retried", fileName(path_).c_str(),
+                   pending_.size(), why.c_str());
+        return false;
+    }
+    pending_.clear();
+    return true;
+}
+
+bool KeyValueStore::store(const std::string& key, Value value) {
+    ensureOpen();
+    pending_[key] = std::move(value);
+    if (!db_) {
+        logWarning(kTag, "key '%s' kept in memory only: no store is open", key.c_str());
+        return false;
+    }
+    return writePending();
+}
+
+bool KeyValueStore::toInteger(const Value& v, std::int64_t& out) {
+    if (const auto* i = std::get_if<std::int64_t>(&v.data)) {
+        out = *i;
+        return true;
+    }
+    if (const auto* d = std::get_if<double>(&v.data)) {
+        // Truncated toward zero; NaN, infinities and values beyond 64 bits do not convert.
+        if (!std::isfinite(*d) || *d >= 9223372036854775808.0 || *d < -9223372036854775808.0) return false;
+        out = static_cast<std::int64_t>(*d);
+        return true;
+    }
+    return false;
+}
+
+std::int64_t KeyValueStore::getInteger64ForKey(const std::string& key, std::int64_t def) {
+    std::optional<Value> v = read(key);
+    std::int64_t i = 0;
+    return (v && toInteger(*v, i)) ? i : def;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int def) {
+    std::optional<Value> v = read(key);
+    std::int64_t i = 0;
+    if (!v || !toInteger(*v, i)) return def;
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return def;
+    return static_cast<int>(i);
+}
+
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    return store(key, Value{Kind::Integer, std::int64_t(value)});
+}
+
+bool KeyValueStore::setInteger64ForKey(const std::string& key, std::int64_t value) {
+    return store(key, Value{Kind::Integer, value});
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool def) {
+    std::optional<Value> v = read(key);
+    if (!v) return def;
+    if (const auto* i = std::get_if<std::int64_t>(&v->data)) return *i != 0;
+    if (const auto* d = std::get_if<double>(&v->data)) return std::isnan(*d) ? def : *d != 0.0;
+    return def;
+}
+
+bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    return store(key, Value{Kind::Bool, std::int64_t(value ? 1 : 0)});
+}
+
+double KeyValueStore::getDoubleForKey(const std::string& key, double def) {
+    std::optional<Value> v = read(key);
+    if (!v) return def;
+    if (const auto* d = std::get_if<double>(&v->data)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v->data)) return double(*i);
+    return def;
+}
+
+bool KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    return store(key, Value{Kind::Float, value});
+}
+
+double KeyValueStore::getFloatForKey(const std::string& key, double def) { return getDoubleForKey(key, def); }
+
+bool KeyValueStore::setFloatForKey(const std::string& key, double value) { return setDoubleForKey(key, value); }
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& def) {
+    std::optional<Value> v = read(key);
+    if (!v || v->kind != Kind::String) return def;
+    return std::get<std::string>(v->data);
+}
+
+bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    return store(key, Value{Kind::String, value});
+}
+
+bool KeyValueStore::hasKey(const std::string& key) { return read(key).has_value(); }
+
+bool KeyValueStore::removeKey(const std::string& key) {
+    ensureOpen();
+    pending_[key] = std::nullopt;
+    if (!db_) return false;
+    return writePending();
+}
+
+bool KeyValueStore::flush() {
+    ensureOpen();
+    if (!db_) return false;
+    return writePending();
+}
+
+}  // namespace engine
