@@ -7,10 +7,20 @@
 // - A node retains its children; removeChild(child, cleanup=true) also stops
 //   the child's actions and timers (recursively).
 // - Children are ordered by local z-order, then by order of arrival: equal z
-//   keeps insertion order (stable), also after reorderChild.
+//   keeps insertion order (stable). Moving a child to another z (reorderChild,
+//   setLocalZOrder) makes it the newest among its new equals; setting the z
+//   it already has changes nothing, so per-frame depth updates never shuffle
+//   equal siblings.
+// - Removing children (also siblings, also from inside onEnter/onExit or a
+//   call-back) while the tree walks them is safe: the walk goes over a
+//   retained snapshot and skips children that left meanwhile.
 // - Rotation is in degrees, clockwise. Positions are in the parent's space.
 // - onEnter/onExit run when the node joins/leaves a running scene; actions and
-//   timers of a node only tick while it is running.
+//   timers of a node only tick while it is running. onEnter marks the node
+//   running before its children enter; onExit pauses the node's actions and
+//   timers and marks it stopped before its children exit.
+// - A node with running actions is kept alive by the action manager; the
+//   destructor still drops whatever timers and actions name the node.
 // - Nothing here needs a GL context; drawing happens in draw(), called by the
 //   renderer with the node's world transform.
 #pragma once
@@ -129,6 +139,7 @@ public:
     // --- lifecycle ---
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
     virtual void onExit();
     virtual void cleanup();                           // stops actions and timers, recursively
     bool isRunning() const { return running_; }
@@ -145,10 +156,13 @@ public:
 
     // --- timers (through the Director's scheduler) ---
     void scheduleUpdate();                            // update(dt) every frame
+    void scheduleUpdateWithPriority(int priority);    // lower priorities update first
     void unscheduleUpdate();
     virtual void update(float dt);
     // fn(dt) every interval seconds (0: every frame), repeat+1 times in all
-    // (repeat < 0: forever), first call after delay + interval.
+    // (repeat < 0: forever), first call after delay + interval. Leftover time
+    // is kept (no drift); a frame longer than the interval fires every call
+    // that is due. The same key again replaces the timer.
     void schedule(std::function<void(float)> fn, const std::string& key, float interval = 0.f,
                   int repeat = -1, float delay = 0.f);
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
@@ -167,6 +181,9 @@ protected:
     void setParent(Node* parent) { parent_ = parent; }
     void markTransformDirty() { transformDirty_ = true; }
     void sortChildrenIfNeeded() const;
+    // The children as a retained snapshot, for walks that run game code.
+    std::vector<RefPtr<Node>> childrenSnapshot() const;
+    void detachChild(Node* child, bool cleanup);
 
     Vec2 position_;
     Vec2 anchorPoint_;
