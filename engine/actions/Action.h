@@ -15,6 +15,8 @@
 // - Running the same action object on two nodes at once is refused.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    ~Action() override;
 
     virtual Action* clone() const = 0;
     virtual Action* reverse() const;
@@ -45,11 +49,18 @@ public:
 
 protected:
     Action() = default;
-    ~Action() override;
+
+    // Bumped on every start and stop. Composite actions compare it after
+    // running a part: a call-back inside the part may have stopped (or even
+    // restarted) the whole action, and then the composite must not go on.
+    std::uint32_t runEpoch() const { return runEpoch_; }
 
     Node* target_ = nullptr;          // weak: the ActionManager retains running targets
     Node* originalTarget_ = nullptr;  // weak
     int tag_ = kInvalidTag;
+
+private:
+    std::uint32_t runEpoch_ = 0;
 };
 
 }  // namespace engine

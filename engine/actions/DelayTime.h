@@ -1,0 +1,18 @@
+// DelayTime: does nothing for a duration; the pause inside sequences.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace engine {
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    bool init(float duration) { return initWithDuration(duration); }
+
+    void update(float) override {}
+    DelayTime* clone() const override;
+    DelayTime* reverse() const override;
+};
+
+}  // namespace engine
