@@ -243,7 +243,9 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 // then the parent's reference goes.
 void Node::detachChild(Node* child, bool cleanup) {
     RefPtr<Node> keep(child);
-    if (running_ && child->running_) {
+    // The child may still run although this node has just stopped (a sibling
+    // removed from inside the exit walk): it exits all the same.
+    if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
