@@ -1,24 +1,71 @@
 #!/usr/bin/python3
-"""Generate the world pictures (creatures, effects, backgrounds, scenery) into <out>/HD and <out>/SD."""
+"""Generate the world pictures into <out>/HD and <out>/SD.
+
+Sheets: "monsters" (creatures, blood, health bar), "specialWeapons" (projectiles,
+explosions, flames, hit areas, rune), "background_01".."background_16" and the
+scenery item sheets. With --review DIR it also writes contact sheets and a
+composed scene there.
+"""
 import argparse
+import hashlib
 import os
 import sys
+import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 
 from hsart import build_sheets  # noqa: E402
 
 
 def all_sheets():
-    return []
+    from world import monsters
+
+    sheets = [monsters.sheet()]
+    for mod in ("effects", "items", "backgrounds"):
+        try:
+            m = __import__("world." + mod, fromlist=["sheets"])
+        except ImportError:
+            continue
+        sheets += m.sheets()
+    return sheets
+
+
+def tree_digest(root):
+    h = hashlib.sha256()
+    for d, _, files in sorted(os.walk(root)):
+        for f in sorted(files):
+            p = os.path.join(d, f)
+            h.update(os.path.relpath(p, root).encode())
+            h.update(open(p, "rb").read())
+    return h.hexdigest()
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--out", required=True, help="resource root")
-    ap.add_argument("--jobs", type=int, default=0)
+    ap.add_argument("--out", required=True, help="resource root (HD and SD folders are made inside)")
+    ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
+    ap.add_argument("--only", default="", help="comma-separated sheet names to build (development)")
+    ap.add_argument("--review", default="", help="write contact sheets and a scene picture into this folder")
     args = ap.parse_args()
-    build_sheets(all_sheets(), os.path.join(args.out, "HD"), os.path.join(args.out, "SD"), jobs=args.jobs or None)
+    t0 = time.time()
+    sheets = all_sheets()
+    if args.only:
+        keep = set(args.only.split(","))
+        sheets = [s for s in sheets if s.name in keep]
+    hd, sd = os.path.join(args.out, "HD"), os.path.join(args.out, "SD")
+    build_sheets(sheets, hd, sd, jobs=args.jobs or None)
+    print("art_world: %d sheets in %.1f s" % (len(sheets), time.time() - t0))
+    if args.review:
+        from world import review
+
+        review.write_all_contact_sheets(args.out, args.review, [s.name for s in sheets])
+        try:
+            from world import scene
+
+            scene.compose_scenes(args.out, args.review)
+        except ImportError:
+            pass
     return 0
 
 

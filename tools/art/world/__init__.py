@@ -1,0 +1,1 @@
+"""World pictures of the game board: creatures, effects, backgrounds and scenery."""

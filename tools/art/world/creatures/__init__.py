@@ -1,0 +1,1 @@
+"""One module per creature kind; each exposes frames() -> [(name, draw_fn, w, h)]."""
