@@ -1,6 +1,8 @@
 #include "engine/io/PropertyList.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <pugixml.hpp>
 
@@ -69,6 +71,10 @@ private:
         if (name == "dict") return readDict(node, depth + 1, out);
         if (name == "array") return readArray(node, depth + 1, out);
         if (name == "key") return fail(node, "<key> outside a <dict>");
+        static const char* const kLeaves[] = {"string", "integer", "real", "true", "false", "date", "data"};
+        if (std::find(std::begin(kLeaves), std::end(kLeaves), name) == std::end(kLeaves)) {
+            return fail(node, "unknown element <" + name + ">");
+        }
         std::string text;
         if (!leafText(node, text)) return false;
         if (name == "string") {
@@ -89,8 +95,6 @@ private:
             std::string bytes;
             if (!decodeBase64(text, bytes)) return fail(node, "<data> is not valid base64");
             out = PlistValue::makeData(std::move(bytes));
-        } else {
-            return fail(node, "unknown element <" + name + ">");
         }
         return true;
     }
