@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
 #include "engine/runtime/Accelerometer.h"
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -71,13 +72,13 @@ TEST_F(CoreFixture, BackKeyReachesEveryEnabledRunningLayerInRegistrationOrder) {
 TEST_F(CoreFixture, AccelerometerSamplesArriveAtEachLayersInterval) {
     Scene* scene = runScene();
     auto* every = InputLayer::create("every", &journal);
-    auto* tenth = InputLayer::create("tenth", &journal);
+    RefPtr<InputLayer> tenth = InputLayer::create("tenth", &journal);
     auto* off = InputLayer::create("off", &journal);
     every->setAccelerometerEnabled(true);
     tenth->setAccelerometerEnabled(true);
     tenth->setAccelerometerInterval(0.1);
     scene->addChild(every);
-    scene->addChild(tenth);
+    scene->addChild(tenth.get());
     scene->addChild(off);
     Accelerometer* acc = director()->getAccelerometer();
     for (int i = 0; i < 60; ++i) acc->onAcceleration({0, 0, -1, i * static_cast<double>(kFrame)});
