@@ -20,7 +20,7 @@ class AccelerometerDelegate;
 class Ref;
 
 class Accelerometer {
-public:
+  public:
     // Registering again only changes the interval.
     void addDelegate(AccelerometerDelegate* delegate, double intervalSeconds);
     void setInterval(AccelerometerDelegate* delegate, double intervalSeconds);
@@ -34,12 +34,12 @@ public:
     // A sample stamped with the director's clock (virtual in tests).
     void feed(double x, double y, double z);
 
-private:
+  private:
     struct Entry {
         AccelerometerDelegate* delegate;
         Ref* ref;
         double interval;
-        bool delivered = false;   // got a sample already
+        bool delivered = false;  // got a sample already
         double lastTimestamp = 0;
         bool removed = false;
     };

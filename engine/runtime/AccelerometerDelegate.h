@@ -6,7 +6,7 @@
 namespace engine {
 
 class AccelerometerDelegate {
-public:
+  public:
     virtual ~AccelerometerDelegate() = default;
 
     virtual void didAccelerate(const Acceleration& acceleration) {}

@@ -15,7 +15,7 @@
 namespace engine {
 
 namespace {
-constexpr Size kDefaultWinSize(960.f, 640.f);   // the design canvas
+constexpr Size kDefaultWinSize(960.f, 640.f);  // the design canvas
 Director* g_director = nullptr;
 }  // namespace
 
@@ -26,7 +26,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::instanceIfCreated() { return g_director; }
+Director* Director::instanceIfCreated() {
+    return g_director;
+}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
@@ -108,7 +110,9 @@ void Director::popScene() {
     nextScene_ = sceneStack_.back();
 }
 
-void Director::end() { endRequested_ = true; }
+void Director::end() {
+    endRequested_ = true;
+}
 
 // The outgoing scene leaves first, so that its layers withdraw from the
 // dispatchers before the incoming scene's layers register.
@@ -155,9 +159,13 @@ void Director::finishEnd() {
 
 // --- frame ---
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::stepFrame(float dt) {
     if (dt < 0) dt = 0;

@@ -36,7 +36,7 @@ class Scheduler;
 class TouchDispatcher;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
     // The instance if it exists, without creating it (for destructors).
     static Director* instanceIfCreated();
@@ -46,10 +46,10 @@ public:
     static void resetForTests();
 
     // --- scenes ---
-    void runWithScene(Scene* scene);    // the first scene; also restarts an ended director
+    void runWithScene(Scene* scene);  // the first scene; also restarts an ended director
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
-    void popScene();                    // popping the last scene ends the director
+    void popScene();  // popping the last scene ends the director
     void end();
     bool isEnded() const { return ended_; }
     Scene* getRunningScene() const { return runningScene_.get(); }
@@ -63,16 +63,16 @@ public:
     void stepFrame(float dt);
     void setDrawHook(std::function<void(Scene*)> hook) { drawHook_ = std::move(hook); }
     std::uint64_t getTotalFrames() const { return totalFrames_; }
-    double getTotalTime() const { return totalTime_; }   // sum of every dt stepped
-    float getDeltaTime() const { return deltaTime_; }     // dt of the current frame
+    double getTotalTime() const { return totalTime_; }  // sum of every dt stepped
+    float getDeltaTime() const { return deltaTime_; }   // dt of the current frame
 
     // --- canvas and settings ---
-    Size getWinSize() const { return winSize_; }          // design canvas, in points
+    Size getWinSize() const { return winSize_; }  // design canvas, in points
     void setWinSize(Size size);
     Size getWinSizeInPixels() const { return winSize_ * contentScaleFactor_; }
     Vec2 getVisibleOrigin() const { return visibleOrigin_; }
     Size getVisibleSize() const { return visibleSize_; }
-    void setVisibleRect(Vec2 origin, Size size);          // part of the canvas on screen (GL view)
+    void setVisibleRect(Vec2 origin, Size size);  // part of the canvas on screen (GL view)
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setContentScaleFactor(float factor);
     double getAnimationInterval() const { return animationInterval_; }
@@ -94,7 +94,7 @@ public:
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
     Accelerometer* getAccelerometer() const { return accelerometer_.get(); }
 
-private:
+  private:
     Director();
     ~Director();
     void applyPendingSceneChange();

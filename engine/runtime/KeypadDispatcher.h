@@ -19,10 +19,10 @@ class KeypadDelegate;
 class Ref;
 
 class KeypadDispatcher {
-public:
+  public:
     enum class Key { Back, Menu };
 
-    void addDelegate(KeypadDelegate* delegate);    // a second registration is ignored
+    void addDelegate(KeypadDelegate* delegate);  // a second registration is ignored
     void removeDelegate(KeypadDelegate* delegate);
     void removeAllDelegates();
     bool isRegistered(const KeypadDelegate* delegate) const;
@@ -33,7 +33,7 @@ public:
     bool dispatchBackClicked() { return dispatchKey(Key::Back); }
     bool dispatchMenuClicked() { return dispatchKey(Key::Menu); }
 
-private:
+  private:
     struct Entry {
         KeypadDelegate* delegate;
         Ref* ref;

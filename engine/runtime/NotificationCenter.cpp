@@ -5,7 +5,7 @@
 namespace engine {
 
 NotificationCenter* NotificationCenter::getInstance() {
-    static NotificationCenter* center = new NotificationCenter();   // lives until the process ends
+    static NotificationCenter* center = new NotificationCenter();  // lives until the process ends
     return center;
 }
 

@@ -19,22 +19,22 @@ namespace engine {
 class Ref;
 
 class NotificationCenter {
-public:
+  public:
     using Callback = std::function<void(Ref*)>;
 
     static NotificationCenter* getInstance();
 
     void addObserver(void* observer, const std::string& name, Callback fn);
     void removeObserver(void* observer, const std::string& name);
-    void removeAllObservers(void* observer);   // every name of the observer
-    void removeEverything();                   // every observer (tests)
+    void removeAllObservers(void* observer);  // every name of the observer
+    void removeEverything();                  // every observer (tests)
     bool hasObserver(const void* observer, const std::string& name) const;
     std::size_t observerCount(const std::string& name) const;
 
     // Returns the number of call-backs run.
     std::size_t postNotification(const std::string& name, Ref* object = nullptr);
 
-private:
+  private:
     struct Observer {
         void* observer;
         std::string name;

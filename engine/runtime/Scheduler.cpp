@@ -36,17 +36,23 @@ Scheduler::~Scheduler() = default;
 
 // --- target state ---
 
-void Scheduler::touchTarget(void* target, bool paused) { targetPaused_.emplace(target, paused); }
+void Scheduler::touchTarget(void* target, bool paused) {
+    targetPaused_.emplace(target, paused);
+}
 
 bool Scheduler::paused(const void* target) const {
     auto it = targetPaused_.find(target);
     return it != targetPaused_.end() && it->second;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const { return paused(target); }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused(target);
+}
 
 bool Scheduler::targetHasEntries(const void* target) const {
-    auto liveUpdate = [target](const std::unique_ptr<UpdateEntry>& e) { return !e->dead && e->target == target; };
+    auto liveUpdate = [target](const std::unique_ptr<UpdateEntry>& e) {
+        return !e->dead && e->target == target;
+    };
     auto liveTimer = [target](const std::unique_ptr<Timer>& t) { return !t->dead && t->target == target; };
     return std::any_of(updates_.begin(), updates_.end(), liveUpdate) ||
            std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), liveUpdate) ||
@@ -61,7 +67,9 @@ void Scheduler::dropTargetStateIfUnused(void* target) {
     if (it != targetPaused_.end() && !it->second && !targetHasEntries(target)) targetPaused_.erase(it);
 }
 
-void Scheduler::pauseTarget(void* target) { targetPaused_[target] = true; }
+void Scheduler::pauseTarget(void* target) {
+    targetPaused_[target] = true;
+}
 
 void Scheduler::resumeTarget(void* target) {
     targetPaused_[target] = false;
@@ -83,10 +91,11 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool pausedState, Cal
         pendingUpdates_.push_back(std::move(entry));
         return;
     }
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                    return a->priority < b->priority;
-                                });
+    auto pos =
+        std::upper_bound(updates_.begin(), updates_.end(), entry,
+                         [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                             return a->priority < b->priority;
+                         });
     updates_.insert(pos, std::move(entry));
 }
 
@@ -142,7 +151,9 @@ void Scheduler::unschedule(const std::string& key, void* target) {
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    auto live = [&](const std::unique_ptr<Timer>& t) { return !t->dead && t->target == target && t->key == key; };
+    auto live = [&](const std::unique_ptr<Timer>& t) {
+        return !t->dead && t->target == target && t->key == key;
+    };
     return std::any_of(timers_.begin(), timers_.end(), live) ||
            std::any_of(pendingTimers_.begin(), pendingTimers_.end(), live);
 }
@@ -239,14 +250,16 @@ void Scheduler::compact() {
         if (e->dead) collect(e->target);
     for (auto& t : timers_)
         if (t->dead) collect(t->target);
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](auto& e) { return e->dead; }), updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }), timers_.end());
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](auto& e) { return e->dead; }),
+                   updates_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }),
+                  timers_.end());
     for (auto& e : pendingUpdates_) {
         if (e->dead) continue;
-        auto pos = std::upper_bound(updates_.begin(), updates_.end(), e,
-                                    [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                        return a->priority < b->priority;
-                                    });
+        auto pos =
+            std::upper_bound(updates_.begin(), updates_.end(), e,
+                             [](const std::unique_ptr<UpdateEntry>& a,
+                                const std::unique_ptr<UpdateEntry>& b) { return a->priority < b->priority; });
         updates_.insert(pos, std::move(e));
     }
     pendingUpdates_.clear();

@@ -33,7 +33,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     // Priority of engine-internal updates that must run before any game update.
     static constexpr int kPrioritySystem = INT_MIN;
@@ -52,8 +52,8 @@ public:
 
     // --- timed call-backs ---
     // Scheduling an existing (target, key) again replaces it and restarts its clock.
-    void schedule(Callback fn, void* target, const std::string& key, float interval, int repeat,
-                  float delay, bool paused);
+    void schedule(Callback fn, void* target, const std::string& key, float interval, int repeat, float delay,
+                  bool paused);
     void schedule(Callback fn, void* target, const std::string& key, float interval, bool paused) {
         schedule(std::move(fn), target, key, interval, kRepeatForever, 0.f, paused);
     }
@@ -65,7 +65,7 @@ public:
     bool isScheduled(const std::string& key, const void* target) const;
 
     // --- per target ---
-    void unscheduleAllForTarget(void* target);     // its update, its timers and its paused state
+    void unscheduleAllForTarget(void* target);  // its update, its timers and its paused state
     void unscheduleAll();
     // The state given to schedule*/scheduleUpdate applies only to a target the
     // scheduler does not know yet; a known target keeps the state set here.
@@ -80,10 +80,10 @@ public:
     // Advances every update and timer by dt (seconds).
     void update(float dt);
 
-    std::size_t updateCount() const;               // live per-frame updates
-    std::size_t timerCount() const;                // live timed call-backs
+    std::size_t updateCount() const;  // live per-frame updates
+    std::size_t timerCount() const;   // live timed call-backs
 
-private:
+  private:
     struct UpdateEntry;
     struct Timer;
 
@@ -94,8 +94,8 @@ private:
     void runTimer(Timer& timer, double dt);
     void compact();
 
-    std::vector<std::unique_ptr<UpdateEntry>> updates_;   // sorted by (priority, sequence)
-    std::vector<std::unique_ptr<Timer>> timers_;          // in order of scheduling
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;  // sorted by (priority, sequence)
+    std::vector<std::unique_ptr<Timer>> timers_;         // in order of scheduling
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     std::unordered_map<const void*, bool> targetPaused_;  // known targets and their state

@@ -10,8 +10,8 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
-    static Touch* create(int id, Vec2 location);   // auto-released
+  public:
+    static Touch* create(int id, Vec2 location);  // auto-released
 
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
@@ -24,7 +24,7 @@ public:
 
     Touch(int id, Vec2 location);
 
-private:
+  private:
     int id_;
     Vec2 location_, previousLocation_, startLocation_;
 };

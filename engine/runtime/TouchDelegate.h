@@ -8,10 +8,10 @@ namespace engine {
 class Touch;
 
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
 
-    virtual bool onTouchBegan(Touch* touch) { return false; }   // true claims the touch
+    virtual bool onTouchBegan(Touch* touch) { return false; }  // true claims the touch
     virtual void onTouchMoved(Touch* touch) {}
     virtual void onTouchEnded(Touch* touch) {}
     virtual void onTouchCancelled(Touch* touch) {}

@@ -86,8 +86,9 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
 // Applies what happened during a dispatch: withdrawn handlers go, new ones
 // take their place in priority order.
 void TouchDispatcher::finishDispatch() {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
-                    handlers_.end());
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
+        handlers_.end());
     std::vector<Handler> adds;
     adds.swap(pendingAdds_);
     for (Handler& h : adds)
@@ -107,7 +108,8 @@ void TouchDispatcher::dispatch(Touch* touch, Phase phase) {
             if (claimed && !handlers_[i].removed) handlers_[i].claimed.emplace_back(touch);
         } else {
             auto& held = handlers_[i].claimed;
-            auto it = std::find_if(held.begin(), held.end(), [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
+            auto it = std::find_if(held.begin(), held.end(),
+                                   [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
             if (it == held.end()) continue;
             claimed = true;
             if (phase != Phase::Moved) held.erase(it);
@@ -135,7 +137,7 @@ void TouchDispatcher::touchesBegan(const TouchList& touches) {
             dispatch(stale.get(), Phase::Cancelled);
         }
         RefPtr<Touch> touch(new Touch(id, location));
-        touch->release();   // the RefPtr holds the only reference
+        touch->release();  // the RefPtr holds the only reference
         touches_[id] = touch;
         dispatch(touch.get(), Phase::Began);
     }
@@ -145,7 +147,7 @@ void TouchDispatcher::touchesMoved(const TouchList& touches) {
     if (!dispatchEvents_) return;
     for (const auto& [id, location] : touches) {
         auto it = touches_.find(id);
-        if (it == touches_.end()) continue;   // a finger we never saw land
+        if (it == touches_.end()) continue;  // a finger we never saw land
         RefPtr<Touch> touch = it->second;
         touch->moveTo(location);
         dispatch(touch.get(), Phase::Moved);

@@ -34,8 +34,8 @@ class Ref;
 class TouchDelegate;
 
 class TouchDispatcher {
-public:
-    using TouchList = std::vector<std::pair<int, Vec2>>;   // (id, location in canvas points)
+  public:
+    using TouchList = std::vector<std::pair<int, Vec2>>;  // (id, location in canvas points)
 
     TouchDispatcher();
     ~TouchDispatcher();
@@ -65,11 +65,11 @@ public:
     std::size_t activeTouchCount() const { return touches_.size(); }
     Touch* getActiveTouch(int id) const;
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler {
         TouchDelegate* delegate = nullptr;
-        Ref* ref = nullptr;          // the delegate as a Ref, when it is one
+        Ref* ref = nullptr;  // the delegate as a Ref, when it is one
         int priority = 0;
         bool swallows = true;
         bool removed = false;
@@ -81,9 +81,9 @@ private:
     void finishDispatch();
     Handler* findLive(const TouchDelegate* delegate);
 
-    std::vector<Handler> handlers_;              // in dispatch order
+    std::vector<Handler> handlers_;  // in dispatch order
     std::vector<Handler> pendingAdds_;
-    std::map<int, RefPtr<Touch>> touches_;       // touches that are down, by id
+    std::map<int, RefPtr<Touch>> touches_;  // touches that are down, by id
     int dispatching_ = 0;
     bool dispatchEvents_ = true;
 };

@@ -8,13 +8,17 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 Layer::Layer() = default;
 
 // A layer leaves the dispatchers on exit; this covers one destroyed without
 // leaving the tree properly, so no dispatcher keeps a dangling delegate.
-Layer::~Layer() { unregisterAll(); }
+Layer::~Layer() {
+    unregisterAll();
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;
@@ -59,10 +63,13 @@ void Layer::onExit() {
 // --- touches ---
 
 void Layer::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_,
+                                                                       swallowsTouches_);
 }
 
-void Layer::unregisterWithTouchDispatcher() { Director::getInstance()->getTouchDispatcher()->removeDelegate(this); }
+void Layer::unregisterWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
 
 void Layer::setTouchEnabled(bool enabled) {
     if (touchEnabled_ == enabled) return;

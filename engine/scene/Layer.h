@@ -16,7 +16,7 @@
 namespace engine {
 
 class Layer : public Node, public TouchDelegate, public KeypadDelegate, public AccelerometerDelegate {
-public:
+  public:
     static Layer* create();
     Layer();
     ~Layer() override;
@@ -28,9 +28,9 @@ public:
     // --- touches ---
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
-    void setTouchPriority(int priority);          // lower runs first; default 0
+    void setTouchPriority(int priority);  // lower runs first; default 0
     int getTouchPriority() const { return touchPriority_; }
-    void setSwallowsTouches(bool swallows);       // default true
+    void setSwallowsTouches(bool swallows);  // default true
     bool isSwallowsTouches() const { return swallowsTouches_; }
     // Registers this layer with the touch dispatcher; override to register
     // differently (another delegate, another priority).
@@ -55,7 +55,7 @@ public:
     double getAccelerometerInterval() const { return accelerometerInterval_; }
     void didAccelerate(const Acceleration& acceleration) override {}
 
-private:
+  private:
     void unregisterAll();
 
     bool touchEnabled_ = false;

@@ -18,10 +18,14 @@ namespace {
 // that equal z-orders sort by who came (or moved) last.
 std::uint64_t g_nextOrderOfArrival = 1;
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
 
 // Null only while the director swaps its action manager (resetForTests).
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
 
 std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
@@ -29,7 +33,9 @@ std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b) {
 
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -49,7 +55,9 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- transform ---
 
@@ -97,7 +105,9 @@ void Node::setRotation(float degreesClockwise) {
     markTransformDirty();
 }
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
 // The anchor is the pivot of rotation and scale. Normally the anchor sits at
 // the position; nodes that ignore the anchor put their origin there instead.
@@ -114,7 +124,9 @@ AffineTransform Node::nodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+AffineTransform Node::parentToNodeTransform() const {
+    return nodeToParentTransform().inverse();
+}
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
@@ -122,11 +134,17 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -159,8 +177,9 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
 }
 
 void Node::updateDisplayedColor(Color3B parentColor) {
-    displayedColor_ = Color3B(multiplyChannel(color_.r, parentColor.r), multiplyChannel(color_.g, parentColor.g),
-                              multiplyChannel(color_.b, parentColor.b));
+    displayedColor_ =
+        Color3B(multiplyChannel(color_.r, parentColor.r), multiplyChannel(color_.g, parentColor.g),
+                multiplyChannel(color_.b, parentColor.b));
     if (!cascadeColor_) return;
     for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
 }
@@ -179,7 +198,9 @@ void Node::setCascadeColorEnabled(bool on) {
 
 // --- tree ---
 
-void Node::childrenChanged() { childrenSorted_ = false; }
+void Node::childrenChanged() {
+    childrenSorted_ = false;
+}
 
 void Node::sortChildrenIfNeeded() const {
     if (childrenSorted_) return;
@@ -200,9 +221,13 @@ std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
     return std::vector<RefPtr<Node>>(children_.begin(), children_.end());
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -386,17 +411,22 @@ void Node::resumeSchedulerAndActions() {
 
 // --- timers ---
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float dt) {}
 
-void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, int repeat, float delay) {
+void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, int repeat,
+                    float delay) {
     scheduler()->schedule(std::move(fn), this, key, interval, repeat, delay, !running_);
 }
 
@@ -404,9 +434,13 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     scheduler()->scheduleOnce(std::move(fn), this, key, delay, !running_);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
     Scheduler* s = scheduler();

@@ -17,7 +17,7 @@ namespace coretest {
 constexpr float kFrame = 1.f / 60.f;
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Director::resetForTests(); }
     void TearDown() override { engine::Director::resetForTests(); }
 

@@ -18,7 +18,7 @@ namespace {
 
 // A scene that writes its lifecycle into a shared journal and counts updates.
 class JournalScene : public Scene {
-public:
+  public:
     static JournalScene* create(std::string name, std::vector<std::string>* journal) {
         JournalScene* s = createAutoreleased<JournalScene>();
         s->name = std::move(name);
@@ -80,8 +80,8 @@ TEST_F(CoreFixture, PushKeepsTheSceneUnderneathAndPopBringsItBack) {
     frames(5);
     EXPECT_EQ(director()->getRunningScene(), base);
     EXPECT_EQ(base->updates, 6) << "its timers survived the push";
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter base", "exit base", "enter top", "exit top", "cleanup top",
-                                                 "enter base"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter base", "exit base", "enter top", "exit top",
+                                                 "cleanup top", "enter base"}));
 
     // Popping the last scene ends the director at the next frame.
     director()->popScene();

@@ -17,7 +17,7 @@ using coretest::kFrame;
 namespace {
 
 class InputLayer : public Layer {
-public:
+  public:
     static InputLayer* create(std::string name, std::vector<std::string>* log) {
         InputLayer* l = createAutoreleased<InputLayer>();
         l->name = std::move(name);
@@ -47,7 +47,7 @@ TEST_F(CoreFixture, BackKeyReachesEveryEnabledRunningLayerInRegistrationOrder) {
     auto* offstage = InputLayer::create("offstage", &journal);
     screen->setKeypadEnabled(true);
     popup->setKeypadEnabled(true);
-    offstage->setKeypadEnabled(true);   // never added to the scene
+    offstage->setKeypadEnabled(true);  // never added to the scene
     scene->addChild(popup, 10);
     scene->addChild(screen);
     scene->addChild(deaf);
@@ -83,7 +83,7 @@ TEST_F(CoreFixture, AccelerometerSamplesArriveAtEachLayersInterval) {
     Accelerometer* acc = director()->getAccelerometer();
     for (int i = 0; i < 60; ++i) acc->onAcceleration({0, 0, -1, i * static_cast<double>(kFrame)});
     EXPECT_EQ(every->samples.size(), 60u);
-    ASSERT_EQ(tenth->samples.size(), 10u);   // 0, 0.1, ... 0.9 s
+    ASSERT_EQ(tenth->samples.size(), 10u);  // 0, 0.1, ... 0.9 s
     EXPECT_NEAR(tenth->samples[3], 0.3, 1e-6);
     EXPECT_TRUE(off->samples.empty());
 

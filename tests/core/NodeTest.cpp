@@ -19,7 +19,7 @@ namespace {
 // Records lifecycle calls into a shared journal and can run a hook on enter
 // or exit (to disturb the tree while it is being walked).
 class Probe : public Node {
-public:
+  public:
     static Probe* create(std::string name, std::vector<std::string>* journal) {
         Probe* p = createAutoreleased<Probe>();
         p->name = std::move(name);
@@ -27,7 +27,8 @@ public:
         return p;
     }
     void onEnter() override {
-        journal->push_back("enter " + name + (getParent() && getParent()->isRunning() ? "" : " (parent stopped)"));
+        journal->push_back("enter " + name +
+                           (getParent() && getParent()->isRunning() ? "" : " (parent stopped)"));
         Node::onEnter();
         if (onEnterHook) onEnterHook();
     }
@@ -84,15 +85,46 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NodeTransform,
     ::testing::Values(
         TransformCase{"translation", {10, 20}, {0, 0}, 0, 1, 1, false, {100, 50}, {110, 70}},
-        TransformCase{"centre anchor sits at the position", {100, 100}, {0.5f, 0.5f}, 0, 1, 1, false, {50, 25}, {100, 100}},
+        TransformCase{"centre anchor sits at the position",
+                      {100, 100},
+                      {0.5f, 0.5f},
+                      0,
+                      1,
+                      1,
+                      false,
+                      {50, 25},
+                      {100, 100}},
         TransformCase{"centre anchor, origin", {100, 100}, {0.5f, 0.5f}, 0, 1, 1, false, {0, 0}, {50, 75}},
-        TransformCase{"90 degrees turn clockwise about the anchor", {100, 100}, {0.5f, 0.5f}, 90, 1, 1, false,
-                      {100, 25}, {100, 50}},
+        TransformCase{"90 degrees turn clockwise about the anchor",
+                      {100, 100},
+                      {0.5f, 0.5f},
+                      90,
+                      1,
+                      1,
+                      false,
+                      {100, 25},
+                      {100, 50}},
         TransformCase{"per-axis scale", {0, 0}, {0, 0}, 0, 2, 3, false, {10, 10}, {20, 30}},
-        TransformCase{"negative scale mirrors about the anchor", {50, 0}, {0.5f, 0}, 0, -1, 1, false, {0, 0}, {100, 0}},
-        TransformCase{"ignoring the anchor puts the origin at the position", {10, 10}, {0.5f, 0.5f}, 0, 1, 1, true,
-                      {0, 0}, {10, 10}},
-        TransformCase{"ignored anchor still pivots the scale", {10, 10}, {0.5f, 0.5f}, 0, 2, 2, true, {0, 0}, {-40, -15}}));
+        TransformCase{
+            "negative scale mirrors about the anchor", {50, 0}, {0.5f, 0}, 0, -1, 1, false, {0, 0}, {100, 0}},
+        TransformCase{"ignoring the anchor puts the origin at the position",
+                      {10, 10},
+                      {0.5f, 0.5f},
+                      0,
+                      1,
+                      1,
+                      true,
+                      {0, 0},
+                      {10, 10}},
+        TransformCase{"ignored anchor still pivots the scale",
+                      {10, 10},
+                      {0.5f, 0.5f},
+                      0,
+                      2,
+                      2,
+                      true,
+                      {0, 0},
+                      {-40, -15}}));
 
 TEST_F(CoreFixture, NestedTransformsComposeAndConvertBack) {
     RefPtr<Node> parent = Node::create();
@@ -172,7 +204,7 @@ TEST_F(CoreFixture, AddAndRemoveKeepReferencesRight) {
 
     parent->removeChildByTag(7);
     EXPECT_EQ(child->getParent(), nullptr);
-    EXPECT_EQ(child->referenceCount(), 1u);   // only our RefPtr
+    EXPECT_EQ(child->referenceCount(), 1u);  // only our RefPtr
 
     // The destructor releases children and detaches them.
     parent->addChild(child.get());
@@ -193,8 +225,8 @@ TEST_F(CoreFixture, LifecycleRunsTopDownWithParentAlreadyRunning) {
     EXPECT_TRUE(a->getChildren()[1]->isRunning());
     a->removeFromParent(true);
     EXPECT_FALSE(a->isRunning());
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter a", "enter a1", "enter a2", "exit a", "exit a1", "exit a2",
-                                                 "cleanup a", "cleanup a1", "cleanup a2"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter a", "enter a1", "enter a2", "exit a", "exit a1",
+                                                 "exit a2", "cleanup a", "cleanup a1", "cleanup a2"}));
     // Detached nodes neither enter nor exit.
     journal.clear();
     RefPtr<Node> loose = Node::create();
@@ -222,7 +254,8 @@ TEST_F(CoreFixture, SiblingsRemovedDuringTheWalkAreSkipped) {
     journal.clear();
     first->onExitHook = [&] { holder->removeChild(third.get(), true); };
     holder->removeFromParent(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"exit first", "exit third", "cleanup third", "cleanup first"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"exit first", "exit third", "cleanup third", "cleanup first"}));
     EXPECT_FALSE(third->isRunning());
 
     // removeAllChildren while a child's exit removes its sibling.
@@ -234,7 +267,8 @@ TEST_F(CoreFixture, SiblingsRemovedDuringTheWalkAreSkipped) {
     x->onExitHook = [&] { y->removeFromParent(true); };
     scene->removeAllChildren(true);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter x", "enter y", "exit x", "exit y", "cleanup y", "cleanup x"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter x", "enter y", "exit x", "exit y", "cleanup y", "cleanup x"}));
 }
 
 TEST_F(CoreFixture, TimersAndActionsFollowTheRunningStateAndCleanup) {
@@ -277,12 +311,12 @@ TEST_F(CoreFixture, ActionsHoldTheirNodeAndTheNodeTakesItsTimersAlong) {
     scene->addChild(node);
     node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
     node->schedule([](float) {}, "tick");
-    node->removeFromParent(false);   // the scene lets go; the paused action still holds the node
+    node->removeFromParent(false);  // the scene lets go; the paused action still holds the node
     frames(5);
     EXPECT_EQ(node->referenceCount(), 1u);
     EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
-    node->stopAllActions();   // the manager lets go of the last reference
-    frames(1);                // and the node is freed
+    node->stopAllActions();  // the manager lets go of the last reference
+    frames(1);               // and the node is freed
     EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
     EXPECT_FALSE(director()->getScheduler()->isTargetPaused(node));
 }

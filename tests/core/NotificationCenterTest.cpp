@@ -16,7 +16,8 @@ TEST_F(CoreFixture, NotificationsReachObserversOfTheirNameWithTheObject) {
     int a = 0, b = 0;
     std::vector<std::string> seen;
     Node* payload = Node::create();
-    nc->addObserver(&a, "event_come_to_foreground", [&](Ref* o) { seen.push_back(o == payload ? "a+" : "a-"); });
+    nc->addObserver(&a, "event_come_to_foreground",
+                    [&](Ref* o) { seen.push_back(o == payload ? "a+" : "a-"); });
     nc->addObserver(&a, "event_come_to_foreground", [&](Ref*) { seen.push_back("duplicate"); });
     nc->addObserver(&b, "event_come_to_foreground", [&](Ref*) { seen.push_back("b"); });
     nc->addObserver(&b, "other", [&](Ref*) { seen.push_back("other"); });

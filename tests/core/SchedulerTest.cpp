@@ -6,12 +6,12 @@
 #include "CoreFixture.h"
 #include "engine/runtime/Scheduler.h"
 
-using engine::Scheduler;
 using coretest::kFrame;
+using engine::Scheduler;
 
 namespace {
 
-int targetA, targetB, targetC;   // addresses stand in for nodes
+int targetA, targetB, targetC;  // addresses stand in for nodes
 
 void run(Scheduler& s, int frames, float dt = kFrame) {
     for (int i = 0; i < frames; ++i) s.update(dt);
@@ -27,7 +27,7 @@ struct TimerCase {
     int frames;
     float dt;
     int expectedCalls;
-    double expectedFirstCall;   // seconds, by the accumulated frame time
+    double expectedFirstCall;  // seconds, by the accumulated frame time
 };
 
 class SchedulerTimer : public ::testing::TestWithParam<TimerCase> {};
@@ -52,14 +52,13 @@ TEST_P(SchedulerTimer, FiresAsDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchedulerTimer,
-    ::testing::Values(
-        TimerCase{"every half second", 0.5f, -1, 0, 60, kFrame, 2, 0.5},
-        TimerCase{"repeat 2 means three calls", 0.5f, 2, 0, 240, kFrame, 3, 0.5},
-        TimerCase{"delay comes before the first interval", 0.5f, 0, 1.f, 120, kFrame, 1, 1.5},
-        TimerCase{"interval 0 runs every frame", 0, -1, 0, 10, kFrame, 10, kFrame},
-        TimerCase{"one-shot after a delay", 0, 0, 0.25f, 60, kFrame, 1, 0.25},
-        TimerCase{"a long frame fires every due call", 0.1f, -1, 0, 3, 0.35f, 10, 0.35},
-        TimerCase{"no drift over 100 s of frames", 0.1f, -1, 0, 6000, kFrame, 1000, 0.1}));
+    ::testing::Values(TimerCase{"every half second", 0.5f, -1, 0, 60, kFrame, 2, 0.5},
+                      TimerCase{"repeat 2 means three calls", 0.5f, 2, 0, 240, kFrame, 3, 0.5},
+                      TimerCase{"delay comes before the first interval", 0.5f, 0, 1.f, 120, kFrame, 1, 1.5},
+                      TimerCase{"interval 0 runs every frame", 0, -1, 0, 10, kFrame, 10, kFrame},
+                      TimerCase{"one-shot after a delay", 0, 0, 0.25f, 60, kFrame, 1, 0.25},
+                      TimerCase{"a long frame fires every due call", 0.1f, -1, 0, 3, 0.35f, 10, 0.35},
+                      TimerCase{"no drift over 100 s of frames", 0.1f, -1, 0, 6000, kFrame, 1000, 0.1}));
 
 TEST(Scheduler, UpdatesRunByPriorityThenOrderOfScheduling) {
     Scheduler s;
@@ -88,7 +87,7 @@ TEST(Scheduler, PausedTargetsKeepTheirTimeAndMissNothingAfterResume) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(updates, 20);
     s.resumeTarget(&targetA);
-    run(s, 10);   // 30 frames in all: the first call is due
+    run(s, 10);  // 30 frames in all: the first call is due
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(updates, 30);
 
@@ -105,10 +104,12 @@ TEST(Scheduler, ChangesFromInsideCallbacksAreSafe) {
     std::vector<std::string> log;
     // A timer that ends itself, one that ends another target's update, and
     // one that re-schedules its own key (replacing the running call-back).
-    s.schedule([&](float) {
-        log.push_back("self");
-        s.unschedule("self", &targetA);
-    }, &targetA, "self", 0, false);
+    s.schedule(
+        [&](float) {
+            log.push_back("self");
+            s.unschedule("self", &targetA);
+        },
+        &targetA, "self", 0, false);
     s.scheduleUpdate(&targetC, 10, false, [&](float) { log.push_back("victim"); });
     s.scheduleUpdate(&targetB, 0, false, [&](float) {
         log.push_back("killer");
@@ -116,11 +117,13 @@ TEST(Scheduler, ChangesFromInsideCallbacksAreSafe) {
         s.scheduleUpdate(&targetA, -1, false, [&](float) { log.push_back("newcomer"); });
     });
     int generation = 0;
-    s.schedule([&](float) {
-        log.push_back("gen" + std::to_string(generation));
-        if (generation++ == 0)
-            s.schedule([&](float) { log.push_back("reborn"); }, &targetC, "again", 0, false);
-    }, &targetC, "again", 0, false);
+    s.schedule(
+        [&](float) {
+            log.push_back("gen" + std::to_string(generation));
+            if (generation++ == 0)
+                s.schedule([&](float) { log.push_back("reborn"); }, &targetC, "again", 0, false);
+        },
+        &targetC, "again", 0, false);
     s.update(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"killer", "self", "gen0"}));
     log.clear();

@@ -36,7 +36,7 @@ struct Recorder : TouchDelegate {
 };
 
 class TouchTest : public CoreFixture {
-protected:
+  protected:
     TouchDispatcher& td() { return *director()->getTouchDispatcher(); }
     void tap(int id, Vec2 at = Vec2(10, 10)) {
         td().touchesBegan({{id, at}});
@@ -165,7 +165,7 @@ TEST_F(TouchTest, LayersRegisterWhileRunningAndMayLeaveFromTheirOwnCallback) {
         bool leaveOnTouch = false;
         bool onTouchBegan(Touch* t) override {
             log->push_back("began at " + toString(convertTouchToNodeSpace(t)));
-            if (leaveOnTouch) removeFromParent(true);   // frees the layer once the call returns
+            if (leaveOnTouch) removeFromParent(true);  // frees the layer once the call returns
             return true;
         }
         void onTouchEnded(Touch*) override { log->push_back("ended"); }
@@ -179,7 +179,7 @@ TEST_F(TouchTest, LayersRegisterWhileRunningAndMayLeaveFromTheirOwnCallback) {
     EXPECT_FALSE(td().isRegistered(button)) << "not in a running scene yet";
     scene->addChild(button);
     EXPECT_TRUE(td().isRegistered(button));
-    frames(1);   // the pool lets go: the scene holds the only reference
+    frames(1);  // the pool lets go: the scene holds the only reference
 
     tap(1, Vec2(110, 5));
     EXPECT_EQ(log, (std::vector<std::string>{"began at {10,5}", "ended"}));
