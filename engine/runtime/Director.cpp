@@ -260,11 +260,15 @@ void Director::resetForTests() {
     d->keypadDispatcher_->removeAllDelegates();
     d->accelerometer_->removeAllDelegates();
     NotificationCenter::getInstance()->removeEverything();
-    // Objects of the previous test go now; what they release on the way out
-    // may schedule or run nothing that survives, so clear again afterwards.
-    AutoreleasePool::shared().drain();
-    d->scheduler_->unscheduleAll();
-    d->actionManager_->removeAllActions();
+    // Objects of the previous test go now. Releasing the last actions hands
+    // their targets to the pool again, so drain until nothing is left (a few
+    // rounds at most: each round frees a level of what the previous one held).
+    for (int round = 0; round < 16; ++round) {
+        AutoreleasePool::shared().drain();
+        d->scheduler_->unscheduleAll();
+        d->actionManager_->removeAllActions();
+        if (AutoreleasePool::shared().size() == 0) break;
+    }
     d->scheduler_->setTimeScale(1.f);
     d->restoreDefaults();
 }
