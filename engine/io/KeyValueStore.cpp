@@ -110,6 +110,9 @@ bool KeyValueStore::openDatabase(const std::string& path, int& code, std::string
         return false;
     };
     if (code != SQLITE_OK) return failed(code);
+    // Until the file has passed its check, closing must neither checkpoint nor
+    // delete the -wal file: a damaged store is moved aside with its WAL intact.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
@@ -147,6 +150,7 @@ bool KeyValueStore::openDatabase(const std::string& path, int& code, std::string
         closeDatabase();
         return false;
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
