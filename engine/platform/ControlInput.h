@@ -1,0 +1,46 @@
+// ControlInput: keyboard and gamepad events, for a game that wants to map
+// them onto its own controls (arrow keys or a stick steering the crosshair,
+// a button firing). Any host delivers here first, on the main thread, before
+// the frame is stepped.
+//
+// A hook returns true when it used the event. Otherwise the host applies the
+// phone-like defaults: Escape, the Back key, and the gamepad's B and Back
+// buttons are the device's back key; the Menu key and the gamepad's Start
+// button its menu key. Everything else is dropped.
+//
+// Names are stable texts a mapping can be written against: SDL's key names
+// for the keyboard ("Left", "Right", "Up", "Down", "Space", "Return", "A",
+// "Escape"), SDL's game-controller names for gamepads (buttons "a", "b", "x",
+// "y", "back", "start", "dpleft", "leftshoulder", ...; axes "leftx", "lefty",
+// "rightx", "righty", "lefttrigger", "righttrigger").
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct ControlEvent {
+    enum class Device { Keyboard, Gamepad };
+    enum class Kind { Pressed, Released, Axis };
+
+    Device device = Device::Keyboard;
+    Kind kind = Kind::Pressed;
+    std::string name;
+    int code = 0;        // SDL keycode, or SDL game-controller button / axis
+    float value = 0.f;   // buttons and keys 1 pressed, 0 released; sticks -1..1 (y down); triggers 0..1
+    int deviceId = 0;    // the gamepad's instance id; 0 for the keyboard
+    bool repeat = false; // a key held down repeating
+};
+
+class ControlInput {
+public:
+    using Hook = std::function<bool(const ControlEvent& event)>;
+
+    // Installs the hook (null removes it); returns the previous one.
+    static Hook setHook(Hook hook);
+    // Called by hosts: true when the hook used the event.
+    static bool deliver(const ControlEvent& event);
+};
+
+}  // namespace engine
