@@ -189,3 +189,8 @@ class Figure:
 
 def shift(pts, dx, dy=0.0):
     return [(x + dx, y + dy) for x, y in pts]
+
+
+def angle_of(a, b):
+    """Limb angle (0 = down, + = forward) of the bone from a to b."""
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
