@@ -36,6 +36,28 @@ bool exists(const std::string& path) {
 // The companion files SQLite keeps beside a database.
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
+// True when opening failed because of what the file holds (damaged, not a
+// database, an unknown format, not our schema) rather than because it could
+// not be reached: only such a file is moved aside.
+bool isContentFault(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+            return false;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 KeyValueStore* KeyValueStore::getInstance() {
@@ -85,14 +107,13 @@ bool KeyValueStore::open(const std::string& path) {
     std::string fault;
     if (openDatabase(path, code, fault)) return true;
 
-    const int primary = code & 0xFF;
-    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+    if (!isContentFault(code)) {
         // Not damaged, only unreachable (permissions, locked, I/O): leave the file alone.
         logError(kTag, "%s: cannot be opened (%s); keeping values in memory this session",
                  fileName(path).c_str(), fault.c_str());
         return false;
     }
-    moveAside(path);
+    moveAside(path, fault);
     if (exists(path)) return false;  // could not be moved; already logged
     if (openDatabase(path, code, fault)) return true;
     logError(kTag, "%s: a fresh store cannot be created either (%s); keeping values in memory this session",
@@ -193,7 +214,7 @@ void KeyValueStore::close() {
     closeDatabase();
 }
 
-void KeyValueStore::moveAside(const std::string& path) {
+void KeyValueStore::moveAside(const std::string& path, const std::string& fault) {
     std::string target;
     for (int n = 1;; ++n) {
         target = path + ".corrupt-" + std::to_string(n);
@@ -204,15 +225,15 @@ void KeyValueStore::moveAside(const std::string& path) {
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
-        logError(kTag, "%s: is damaged and cannot be moved aside (%s); keeping values in memory this session",
-                 fileName(path).c_str(), ec.message().c_str());
+        logError(kTag, "%s: unusable (%s) and cannot be moved aside (%s); keeping values in memory this session",
+                 fileName(path).c_str(), fault.c_str(), ec.message().c_str());
         return;
     }
     for (const char* c : kCompanions) {
         if (exists(path + c)) fs::rename(path + c, target + c, ec);
     }
-    logWarning(kTag, "%s: damaged store moved aside to %s; starting a fresh store", fileName(path).c_str(),
-               fileName(target).c_str());
+    logWarning(kTag, "%s: unusable (%s); moved aside to %s, starting a fresh store", fileName(path).c_str(),
+               fault.c_str(), fileName(target).c_str());
 }
 
 void KeyValueStore::ensureOpen() {

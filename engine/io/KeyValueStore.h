@@ -14,12 +14,14 @@
 //   stored is logged, returns false, stays visible to gets for this session
 //   and is retried by the next flush() or write.
 // - flush() returns true when everything set so far is on disk.
-// - Opening checks the file (quick_check); a damaged file or one that is not
-//   a database is renamed aside with its -wal and -shm files
+// - Opening checks the file (quick_check). A file that cannot be used for
+//   what it holds (damaged, not a database, an unsupported format, a table
+//   that is not ours) is renamed aside with its -wal and -shm files
 //   ("settings.db.corrupt-1", "settings.db.corrupt-1-wal", ...), logged, and
-//   a fresh store is started. A file that cannot be opened for another reason
-//   (permissions, locked) is left alone; the store then keeps values in
-//   memory for the session and reports every write as not stored.
+//   a fresh store is started. A file that cannot be reached (permissions,
+//   locked by another process, I/O error, disk full) is left alone; the store
+//   then keeps values in memory for the session and reports every write as
+//   not stored.
 // - Keys are any text; they only ever reach SQLite as bound parameters.
 // - One process-wide instance through getInstance(), opened on first use at
 //   defaultPath(); tests may create their own instances.
@@ -86,7 +88,7 @@ private:
     bool openDatabase(const std::string& path, int& code, std::string& fault);
     bool prepareStatements(int& code, std::string& fault);
     void closeDatabase();
-    void moveAside(const std::string& path);
+    void moveAside(const std::string& path, const std::string& fault);
     std::optional<Value> read(const std::string& key);
     bool store(const std::string& key, Value value);
     bool writePending();

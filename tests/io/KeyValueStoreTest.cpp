@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
+#include <fstream>
 #include <filesystem>
 #include <limits>
 
@@ -161,31 +163,57 @@ TEST(KeyValueStore, MovesADamagedStoreAsideAndStartsFresh) {
     EXPECT_EQ(iotest::readAll(db + ".corrupt-1"), junk);
     EXPECT_EQ(iotest::readAll(db + ".corrupt-1-wal"), "old wal");  // the WAL travels untouched
     EXPECT_TRUE(fs::exists(db + ".corrupt-1-shm"));  // (its index is rebuilt by SQLite, so only moved)
+}
 
-    // A real database whose pages are damaged fails the check at open.
-    {
+// Files SQLite opens but that are no usable store: each is set aside in turn.
+TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
+    iotest::TempDir tmp;
+    const std::string db = tmp / "settings.db";
+    auto makeStore = [&](int keys) {
         KeyValueStore store;
         ASSERT_TRUE(store.open(db));
-        for (int i = 0; i < 400; ++i) store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < keys; ++i) store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
         store.close();
-    }
-    ASSERT_GT(fs::file_size(db), 4 * 4096u);
-    {
+    };
+    auto patch = [&](std::size_t offset, const std::string& bytes) {
         std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(3 * 4096);
-        const std::string garbage(4096, '\xA5');
-        f.write(garbage.data(), garbage.size());
-    }
-    {
+        f.seekp(std::streamoff(offset));
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"overwritten page", [&] { makeStore(400); patch(3 * 4096, std::string(4096, '\xA5')); }, "malformed"},
+        {"damaged free-space list", [&] { makeStore(400); patch(3 * 4096 + 1, "\x55\x55"); }, "quick_check"},
+        {"newer schema format", [&] { makeStore(1); patch(44, std::string("\0\0\0\x09", 4)); },
+         "unsupported file format"},
+        {"someone else's table",
+         [&] {
+             fs::remove(db);
+             sqlite3* other = nullptr;
+             sqlite3_open(db.c_str(), &other);
+             sqlite3_exec(other, "CREATE TABLE store (a, b)", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         },
+         "no such column"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
         testsupport::LogCapture log;
         KeyValueStore store;
         EXPECT_TRUE(store.open(db));
-        EXPECT_TRUE(log.hasWarning({"Store", "moved aside to settings.db.corrupt-2"}));
-        EXPECT_FALSE(store.hasKey("key1"));
+        const std::string aside = "settings.db.corrupt-" + std::to_string(++n);
+        EXPECT_TRUE(log.hasWarning({"Store", c.fault, "moved aside to " + aside})) << log.lines().at(0).message;
+        EXPECT_TRUE(fs::exists(tmp / aside));
+        EXPECT_FALSE(store.hasKey("key0"));
         EXPECT_TRUE(store.setIntegerForKey("CURRENT_MONEY", 11));
+        EXPECT_EQ(store.getIntegerForKey("CURRENT_MONEY"), 11);
     }
-    EXPECT_TRUE(fs::exists(db + ".corrupt-2"));
-    EXPECT_TRUE(fs::exists(db + ".corrupt-1"));  // earlier evidence is kept
 }
 
 // A store that cannot be reached (but is not damaged) is left alone; the
