@@ -1,0 +1,239 @@
+#include "engine/platform/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/GLContext.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/HostInput.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "Host";
+constexpr int kIdleWaitMs = 100;  // how often a minimised window looks for events
+
+DesktopHost* gCurrent = nullptr;
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() = default;
+
+DesktopHost* DesktopHost::current() { return gCurrent; }
+
+int DesktopHost::main(int argc, char** argv, Application& app, const std::string& defaultResources) {
+    HostOptions options;
+    std::string error;
+    const char* program = argc > 0 ? argv[0] : "hollowstrike";
+    if (!options.parse(argc, argv, &error)) {
+        std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), HostOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("usage: %s [options]\n%s", program, HostOptions::usage());
+        return 0;
+    }
+    if (options.resourceRoot.empty()) options.resourceRoot = defaultResources;
+    DesktopHost host(std::move(options));
+    return host.run(app);
+}
+
+// --- start-up ---
+
+bool DesktopHost::start() {
+    if (!options_.resourceRoot.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options_.resourceRoot, ec)) {
+            logError(kTag, "resource folder '%s' does not exist", options_.resourceRoot.c_str());
+            return false;
+        }
+        FileUtils::getInstance()->setResourceRoot(std::filesystem::absolute(options_.resourceRoot, ec).string());
+    }
+
+    // Touch devices give touches; the mouse stays a mouse (HostInput makes
+    // it touch 0), so SDL must not turn one into the other.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    GLContext::Options gl;
+    gl.width = options_.width;
+    gl.height = options_.height;
+    gl.fullscreen = options_.fullscreen;
+    gl.vsync = !options_.usesFixedStep();
+    if (options_.headless) gl.videoDriver = "offscreen";
+    context_ = GLContext::create(gl);
+    if (!context_) {
+        MessageBox::show("The game window could not be opened: OpenGL ES 2.0 is not available (" +
+                             std::string(SDL_GetError()) + ").",
+                         "Hollowstrike", MessageBox::Kind::Error);
+        return false;
+    }
+    MessageBox::setParentWindow(context_->window());
+
+    input_ = std::make_unique<HostInput>([this](float fx, float fy) {
+        Size frame = GLView::getInstance()->getFrameSize();
+        return GLView::getInstance()->convertFramePixelToCanvas(Vec2(fx * frame.width, fy * frame.height));
+    });
+    updateFrameSize();
+
+    if (!options_.headless) {
+        gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!gamepads_) logWarning(kTag, "no gamepad support (%s)", SDL_GetError());
+    }
+    pacer_ = std::make_unique<FramePacer>();
+    Director::getInstance()->setDrawHook([](Scene* scene) { Renderer::getInstance()->drawScene(scene); });
+    return true;
+}
+
+void DesktopHost::updateFrameSize() {
+    Size drawable = context_->getDrawableSize();
+    Size window = context_->getWindowSize();
+    GLView::getInstance()->setFrameSize(drawable.width, drawable.height);
+    input_->setWindowSize(static_cast<int>(window.width), static_cast<int>(window.height));
+}
+
+// --- the loop ---
+
+int DesktopHost::run(Application& app) {
+    if (gCurrent) {
+        logError(kTag, "a host is already running");
+        return 1;
+    }
+    gCurrent = this;
+    quit_ = failed_ = false;
+    frames_ = 0;
+    focused_ = true;
+    minimised_ = inBackground_ = false;
+
+    bool launched = false;
+    if (start()) {
+        launched = app.applicationDidFinishLaunching();
+        if (!launched) logError(kTag, "the application did not finish launching");
+    }
+    if (launched) loop(app);
+    shutdown(app, launched);
+    gCurrent = nullptr;
+    return launched && !failed_ ? 0 : 1;
+}
+
+void DesktopHost::loop(Application& app) {
+    Director* director = Director::getInstance();
+    const bool fixed = options_.usesFixedStep();
+    while (!quit_) {
+        double interval = director->getAnimationInterval();
+        double dt = fixed ? interval : pacer_->beginFrame(interval);
+
+        SDL_Event event;
+        while (!quit_ && SDL_PollEvent(&event)) handleEvent(event, app);
+        if (quit_) break;
+        if (minimised_) {
+            // Nothing to show: sleep until something happens.
+            if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) handleEvent(event, app);
+            continue;
+        }
+
+        director->stepFrame(static_cast<float>(dt));
+        if (director->isEnded()) break;
+        ++frames_;
+        bool last = options_.frames > 0 && frames_ >= options_.frames;
+        if (last && !options_.screenshotPath.empty() && !writeScreenshot()) failed_ = true;
+        context_->swapBuffers();
+        if (last) break;
+        if (!fixed) pacer_->waitForNextFrame(interval);
+    }
+}
+
+void DesktopHost::handleEvent(const SDL_Event& event, Application& app) {
+    if (input_->handleEvent(event)) return;
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: quit_ = true; return;
+        case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
+        case SDL_APP_LOWMEMORY: Director::getInstance()->purgeCachedData(); return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); return;
+                default: return;
+            }
+            break;
+        default: return;
+    }
+    updateLifecycle(app);
+}
+
+void DesktopHost::updateLifecycle(Application& app) {
+    bool background = minimised_ || !focused_;
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    if (background) {
+        logInfo(kTag, "entering the background");
+        input_->cancelAll();
+        AudioPlayer::getInstance()->pauseAllEffects();
+        app.applicationDidEnterBackground();
+    } else {
+        logInfo(kTag, "returning to the foreground");
+        app.applicationWillEnterForeground();
+        AudioPlayer::getInstance()->resumeAllEffects();
+        pacer_ = std::make_unique<FramePacer>();  // the time away is not a frame
+    }
+}
+
+bool DesktopHost::writeScreenshot() {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!context_->readFramebuffer(rgba, width, height)) {
+        logError(kTag, "cannot read the window back for the screenshot");
+        return false;
+    }
+    if (!PngWriter::write(options_.screenshotPath, rgba.data(), width, height, false, false)) {
+        logError(kTag, "cannot write the screenshot '%s'", options_.screenshotPath.c_str());
+        return false;
+    }
+    logInfo(kTag, "screenshot %dx%d written to %s after %ld frames", width, height,
+            options_.screenshotPath.c_str(), frames_);
+    return true;
+}
+
+// --- shut-down ---
+
+void DesktopHost::shutdown(Application& app, bool launched) {
+    Director* director = Director::getInstance();
+    if (launched) app.applicationWillTerminate();
+    if (context_ && !director->isEnded()) {
+        director->end();
+        director->stepFrame(0.f);  // runs the end: scenes exit and are cleaned up
+    }
+    director->setDrawHook(nullptr);
+    AudioPlayer::getInstance()->end();
+    input_.reset();
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    gamepads_ = false;
+    MessageBox::setParentWindow(nullptr);
+    context_.reset();
+    pacer_.reset();
+}
+
+}  // namespace engine
