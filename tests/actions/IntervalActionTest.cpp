@@ -116,3 +116,19 @@ TEST_F(ActionsFixture, ConcurrentMovesAddUp) {
     frames(30);
     EXPECT_EQ(node->getPosition(), Vec2(100, 40));
 }
+
+// Frame times such as 0.1 s or 0.01 s sum to a hair less than the duration
+// in binary; the action must still end on the step that completes it.
+TEST_F(ActionsFixture, EndsOnTimeWhenFrameTimesFallShortInBinary) {
+    struct Case {
+        float dt, duration;
+        int steps;
+    };
+    for (const Case& c : {Case{0.1f, 0.3f, 3}, Case{0.01f, 0.6f, 60}, Case{0.02f, 1.1f, 55}}) {
+        Probe* node = probe();
+        node->runAction(MoveTo::create(c.duration, {50, 0}));
+        frames(c.steps, c.dt);
+        EXPECT_EQ(node->getPositionX(), 50.f) << "dt " << c.dt;
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << "dt " << c.dt;
+    }
+}
