@@ -24,7 +24,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     ~Action() override;
@@ -47,7 +47,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Action() = default;
 
     // Bumped on every start and stop. Composite actions compare it after
@@ -59,7 +59,7 @@ protected:
     Node* originalTarget_ = nullptr;  // weak
     int tag_ = kInvalidTag;
 
-private:
+  private:
     std::uint32_t runEpoch_ = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ActionEase : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -17,7 +17,7 @@ public:
     ActionInterval* getInnerAction() const { return inner_.get(); }
     virtual float ease(float t) const = 0;
 
-protected:
+  protected:
     bool initWithAction(ActionInterval* action);
 
     RefPtr<ActionInterval> inner_;

@@ -7,9 +7,13 @@ void ActionInstant::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInstant::step(float) { runOnce(); }
+void ActionInstant::step(float) {
+    runOnce();
+}
 
-void ActionInstant::seekTo(double) { runOnce(); }
+void ActionInstant::seekTo(double) {
+    runOnce();
+}
 
 void ActionInstant::runOnce() {
     if (done_) return;

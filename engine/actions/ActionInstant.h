@@ -8,7 +8,7 @@
 namespace engine {
 
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -17,7 +17,7 @@ public:
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override;
 
-private:
+  private:
     void runOnce();
 
     bool done_ = false;

@@ -9,7 +9,9 @@ bool ActionInterval::initWithDuration(float seconds) {
     return true;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= duration_ - kTimeEpsilon; }
+bool ActionInterval::isDone() const {
+    return elapsed_ >= duration_ - kTimeEpsilon;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

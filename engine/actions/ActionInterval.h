@@ -10,7 +10,7 @@
 namespace engine {
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     double getElapsed() const { return elapsed_; }
 
     bool isDone() const override;
@@ -20,7 +20,7 @@ public:
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 
-protected:
+  protected:
     bool initWithDuration(float seconds);
 
     double elapsed_ = 0.0;

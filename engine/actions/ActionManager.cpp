@@ -193,8 +193,9 @@ void ActionManager::compact() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         auto& entry = entries_[i];
         auto& actions = entry->actions;
-        actions.erase(std::remove_if(actions.begin(), actions.end(), [](const RefPtr<Action>& a) { return !a; }),
-                      actions.end());
+        actions.erase(
+            std::remove_if(actions.begin(), actions.end(), [](const RefPtr<Action>& a) { return !a; }),
+            actions.end());
         if (entry->live == 0) {
             index_.erase(entry->target.get());
             gone.push_back(std::move(entry));

@@ -28,7 +28,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -50,7 +50,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct TargetEntry;
 
     TargetEntry* find(const Node* target) const;

@@ -57,7 +57,9 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
-void Animate::update(float t) { seekTo(double(t) * duration_); }
+void Animate::update(float t) {
+    seekTo(double(t) * duration_);
+}
 
 void Animate::seekTo(double elapsed) {
     const auto& frames = animation_->getFrames();
@@ -80,7 +82,9 @@ void Animate::seekTo(double elapsed) {
     target_->setAnimationFrame(frames[index].frame.get());
 }
 
-Animate* Animate::clone() const { return Animate::create(animation_->clone()); }
+Animate* Animate::clone() const {
+    return Animate::create(animation_->clone());
+}
 
 Animate* Animate::reverse() const {
     Animation* back = animation_->reversed();

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Animate : public ActionInterval {
-public:
+  public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
 
@@ -28,7 +28,7 @@ public:
 
     Animation* getAnimation() const { return animation_.get(); }
 
-private:
+  private:
     RefPtr<Animation> animation_;
     std::vector<double> starts_;  // start of each frame within a loop, seconds
     RefPtr<Ref> originalFrame_;

@@ -7,13 +7,17 @@
 
 namespace engine {
 
-Animation* Animation::create() { return createAutoreleased<Animation>(); }
+Animation* Animation::create() {
+    return createAutoreleased<Animation>();
+}
 
 Animation* Animation::create(const std::vector<Ref*>& frames, float delayPerUnit, unsigned loops) {
     return createAutoreleased<Animation>(frames, delayPerUnit, loops);
 }
 
-bool Animation::init() { return true; }
+bool Animation::init() {
+    return true;
+}
 
 bool Animation::init(const std::vector<Ref*>& frames, float delayPerUnit, unsigned loops) {
     setDelayPerUnit(delayPerUnit);
@@ -55,7 +59,8 @@ Animation* Animation::clone() const {
 Animation* Animation::reversed() const {
     Animation* copy = Animation::create();
     if (!copy) return nullptr;
-    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) copy->addFrame(it->frame.get(), it->delayUnits);
+    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+        copy->addFrame(it->frame.get(), it->delayUnits);
     copy->delayPerUnit_ = delayPerUnit_;
     copy->loops_ = loops_;
     copy->restoreOriginalFrame_ = restoreOriginalFrame_;

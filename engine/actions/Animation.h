@@ -12,7 +12,7 @@
 namespace engine {
 
 class Animation : public Ref {
-public:
+  public:
     struct Frame {
         RefPtr<Ref> frame;
         float delayUnits = 1.f;
@@ -42,7 +42,7 @@ public:
     Animation* clone() const;
     Animation* reversed() const;  // the frames in the opposite order
 
-private:
+  private:
     std::vector<Frame> frames_;
     float delayPerUnit_ = 0.f;
     unsigned loops_ = 1;

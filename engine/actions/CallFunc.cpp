@@ -4,7 +4,9 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(std::function<void()> function) { return create(nullptr, std::move(function)); }
+CallFunc* CallFunc::create(std::function<void()> function) {
+    return create(nullptr, std::move(function));
+}
 
 CallFunc* CallFunc::create(Ref* owner, std::function<void()> function) {
     return createAutoreleased<CallFunc>(owner, std::move(function));
@@ -24,8 +26,12 @@ void CallFunc::update(float) {
     function_();
 }
 
-CallFunc* CallFunc::clone() const { return CallFunc::create(owner_.get(), function_); }
+CallFunc* CallFunc::clone() const {
+    return CallFunc::create(owner_.get(), function_);
+}
 
-CallFunc* CallFunc::reverse() const { return clone(); }
+CallFunc* CallFunc::reverse() const {
+    return clone();
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> function);
     static CallFunc* create(Ref* owner, std::function<void()> function);
     bool init(Ref* owner, std::function<void()> function);
@@ -21,7 +21,7 @@ public:
     CallFunc* clone() const override;
     CallFunc* reverse() const override;  // a call-back has no direction: the same call
 
-private:
+  private:
     std::function<void()> function_;
     RefPtr<Ref> owner_;
 };

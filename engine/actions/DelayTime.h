@@ -6,7 +6,7 @@
 namespace engine {
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     bool init(float duration) { return initWithDuration(duration); }
 

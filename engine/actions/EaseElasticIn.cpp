@@ -24,7 +24,9 @@ float EaseElasticIn::ease(float t) const {
     return -std::pow(2.f, 10.f * u) * std::sin((u - shift) * kTwoPi / period_);
 }
 
-EaseElasticIn* EaseElasticIn::clone() const { return EaseElasticIn::create(inner_->clone(), period_); }
+EaseElasticIn* EaseElasticIn::clone() const {
+    return EaseElasticIn::create(inner_->clone(), period_);
+}
 
 ActionEase* EaseElasticIn::reverse() const {
     ActionInterval* back = inner_->reverse();

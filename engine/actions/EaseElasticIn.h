@@ -6,7 +6,7 @@
 namespace engine {
 
 class EaseElasticIn : public ActionEase {
-public:
+  public:
     static EaseElasticIn* create(ActionInterval* action, float period = 0.3f);
     bool init(ActionInterval* action, float period);
 
@@ -15,7 +15,7 @@ public:
     EaseElasticIn* clone() const override;
     ActionEase* reverse() const override;
 
-private:
+  private:
     float period_ = 0.3f;
 };
 

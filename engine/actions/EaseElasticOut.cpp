@@ -23,7 +23,9 @@ float EaseElasticOut::ease(float t) const {
     return std::pow(2.f, -10.f * t) * std::sin((t - shift) * kTwoPi / period_) + 1.f;
 }
 
-EaseElasticOut* EaseElasticOut::clone() const { return EaseElasticOut::create(inner_->clone(), period_); }
+EaseElasticOut* EaseElasticOut::clone() const {
+    return EaseElasticOut::create(inner_->clone(), period_);
+}
 
 ActionEase* EaseElasticOut::reverse() const {
     ActionInterval* back = inner_->reverse();

@@ -1,4 +1,5 @@
-// EaseElasticOut: an ease that overshoots the end and settles there with shrinking swings, like a spring. The period (default 0.3, in units of the duration) sets the swing length.
+// EaseElasticOut: an ease that overshoots the end and settles there with shrinking swings, like a spring. The
+// period (default 0.3, in units of the duration) sets the swing length.
 #pragma once
 
 #include "engine/actions/ActionEase.h"
@@ -6,7 +7,7 @@
 namespace engine {
 
 class EaseElasticOut : public ActionEase {
-public:
+  public:
     static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
     bool init(ActionInterval* action, float period);
 
@@ -15,7 +16,7 @@ public:
     EaseElasticOut* clone() const override;
     ActionEase* reverse() const override;
 
-private:
+  private:
     float period_ = 0.3f;
 };
 

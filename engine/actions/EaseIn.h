@@ -6,7 +6,7 @@
 namespace engine {
 
 class EaseIn : public ActionEase {
-public:
+  public:
     static EaseIn* create(ActionInterval* action, float rate);
     bool init(ActionInterval* action, float rate);
 
@@ -15,7 +15,7 @@ public:
     EaseIn* clone() const override;
     ActionEase* reverse() const override;
 
-private:
+  private:
     float rate_ = 1.f;
 };
 

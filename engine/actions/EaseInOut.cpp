@@ -21,7 +21,9 @@ float EaseInOut::ease(float t) const {
     return 1.f - 0.5f * std::pow(2.f - t, rate_);
 }
 
-EaseInOut* EaseInOut::clone() const { return EaseInOut::create(inner_->clone(), rate_); }
+EaseInOut* EaseInOut::clone() const {
+    return EaseInOut::create(inner_->clone(), rate_);
+}
 
 ActionEase* EaseInOut::reverse() const {
     ActionInterval* back = inner_->reverse();

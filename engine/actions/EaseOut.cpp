@@ -21,7 +21,9 @@ float EaseOut::ease(float t) const {
     return rate_ != 0.f ? std::pow(t, 1.f / rate_) : t;
 }
 
-EaseOut* EaseOut::clone() const { return EaseOut::create(inner_->clone(), rate_); }
+EaseOut* EaseOut::clone() const {
+    return EaseOut::create(inner_->clone(), rate_);
+}
 
 ActionEase* EaseOut::reverse() const {
     ActionInterval* back = inner_->reverse();

@@ -6,7 +6,7 @@
 namespace engine {
 
 class EaseOut : public ActionEase {
-public:
+  public:
     static EaseOut* create(ActionInterval* action, float rate);
     bool init(ActionInterval* action, float rate);
 
@@ -15,7 +15,7 @@ public:
     EaseOut* clone() const override;
     ActionEase* reverse() const override;
 
-private:
+  private:
     float rate_ = 1.f;
 };
 

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration, std::uint8_t{255}); }
+FadeIn* FadeIn::create(float duration) {
+    return createAutoreleased<FadeIn>(duration, std::uint8_t{255});
+}
 
-FadeIn* FadeIn::clone() const { return FadeIn::create(getDuration()); }
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(getDuration());
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(getDuration());
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
 
     FadeOut* clone() const override;

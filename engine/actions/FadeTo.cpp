@@ -29,6 +29,8 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(getDuration(), endOpacity_); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(getDuration(), endOpacity_);
+}
 
 }  // namespace engine

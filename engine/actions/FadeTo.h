@@ -9,7 +9,7 @@
 namespace engine {
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     bool init(float duration, std::uint8_t opacity);
 
@@ -17,7 +17,7 @@ public:
     void update(float t) override;
     FadeTo* clone() const override;
 
-protected:
+  protected:
     std::uint8_t endOpacity_ = 255;
     std::uint8_t startOpacity_ = 255;
 };

@@ -12,7 +12,7 @@
 namespace engine {
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     static constexpr double kTimeEpsilon = 1e-5;
 
     float getDuration() const { return static_cast<float>(duration_); }
@@ -27,7 +27,7 @@ public:
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override;
 
-protected:
+  protected:
     double duration_ = 0.0;
 };
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) { return createAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, Vec2 delta) {
+    return createAutoreleased<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, Vec2 delta) {
     initWithDuration(duration);
@@ -27,8 +29,12 @@ void MoveBy::update(float t) {
     previousPosition_ = next;
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(getDuration(), delta_); }
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(getDuration(), delta_);
+}
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(getDuration(), -delta_); }
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(getDuration(), -delta_);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, Vec2 delta);
     bool init(float duration, Vec2 delta);
 
@@ -18,7 +18,7 @@ public:
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
 
-protected:
+  protected:
     Vec2 delta_;
     Vec2 startPosition_;
     Vec2 previousPosition_;

@@ -26,6 +26,8 @@ void MoveTo::update(float t) {
     target_->setPosition(startPosition_ * (1.f - t) + endPosition_ * t);
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(getDuration(), endPosition_); }
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(getDuration(), endPosition_);
+}
 
 }  // namespace engine

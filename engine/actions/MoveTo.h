@@ -8,7 +8,7 @@
 namespace engine {
 
 class MoveTo : public ActionInterval {
-public:
+  public:
     static MoveTo* create(float duration, Vec2 position);
     bool init(float duration, Vec2 position);
 
@@ -16,7 +16,7 @@ public:
     void update(float t) override;
     MoveTo* clone() const override;
 
-private:
+  private:
     Vec2 endPosition_;
     Vec2 startPosition_;
 };

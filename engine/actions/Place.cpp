@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Place* Place::create(Vec2 position) { return createAutoreleased<Place>(position); }
+Place* Place::create(Vec2 position) {
+    return createAutoreleased<Place>(position);
+}
 
 bool Place::init(Vec2 position) {
     position_ = position;
@@ -16,6 +18,8 @@ void Place::update(float) {
     if (target_) target_->setPosition(position_);
 }
 
-Place* Place::clone() const { return Place::create(position_); }
+Place* Place::clone() const {
+    return Place::create(position_);
+}
 
 }  // namespace engine

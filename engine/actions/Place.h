@@ -7,14 +7,14 @@
 namespace engine {
 
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(Vec2 position);
     bool init(Vec2 position);
 
     void update(float t) override;
     Place* clone() const override;
 
-private:
+  private:
     Vec2 position_;
 };
 

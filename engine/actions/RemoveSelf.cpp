@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return createAutoreleased<RemoveSelf>(cleanup); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return createAutoreleased<RemoveSelf>(cleanup);
+}
 
 bool RemoveSelf::init(bool cleanup) {
     cleanup_ = cleanup;
@@ -16,6 +18,8 @@ void RemoveSelf::update(float) {
     if (target_) target_->removeFromParent(cleanup_);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(cleanup_); }
+RemoveSelf* RemoveSelf::clone() const {
+    return RemoveSelf::create(cleanup_);
+}
 
 }  // namespace engine

@@ -8,14 +8,14 @@
 namespace engine {
 
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create(bool cleanup = true);
     bool init(bool cleanup);
 
     void update(float t) override;
     RemoveSelf* clone() const override;
 
-private:
+  private:
     bool cleanup_ = true;
 };
 

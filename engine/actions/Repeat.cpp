@@ -69,7 +69,9 @@ void Repeat::seekTo(double elapsed) {
     inner_->seekTo(std::max(0.0, elapsed - double(completed_) * length));
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return Repeat::create(inner_->clone(), times_);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* back = inner_->reverse();

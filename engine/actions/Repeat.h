@@ -10,7 +10,7 @@
 namespace engine {
 
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
 
@@ -24,7 +24,7 @@ public:
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
     unsigned getTimes() const { return times_; }
 
-private:
+  private:
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 0;
     unsigned completed_ = 0;  // runs finished so far

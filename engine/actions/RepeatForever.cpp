@@ -74,7 +74,9 @@ void RepeatForever::seekTo(double elapsed) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(inner_->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     FiniteTimeAction* back = inner_->reverse();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class RepeatForever : public ActionInterval {
-public:
+  public:
     static RepeatForever* create(FiniteTimeAction* action);
     bool init(FiniteTimeAction* action);
 
@@ -25,7 +25,7 @@ public:
 
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
-private:
+  private:
     void startInner();
 
     RefPtr<FiniteTimeAction> inner_;

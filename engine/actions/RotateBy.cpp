@@ -24,8 +24,12 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(startAngle_ + angle_ * t);
 }
 
-RotateBy* RotateBy::clone() const { return RotateBy::create(getDuration(), angle_); }
+RotateBy* RotateBy::clone() const {
+    return RotateBy::create(getDuration(), angle_);
+}
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(getDuration(), -angle_); }
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(getDuration(), -angle_);
+}
 
 }  // namespace engine

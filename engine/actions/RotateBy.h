@@ -7,7 +7,7 @@
 namespace engine {
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
@@ -16,7 +16,7 @@ public:
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
 
-private:
+  private:
     float angle_ = 0.f;
     float startAngle_ = 0.f;
 };

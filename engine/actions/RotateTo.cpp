@@ -32,6 +32,8 @@ void RotateTo::update(float t) {
     target_->setRotation(endAngle_ - turn_ * (1.f - t));
 }
 
-RotateTo* RotateTo::clone() const { return RotateTo::create(getDuration(), endAngle_); }
+RotateTo* RotateTo::clone() const {
+    return RotateTo::create(getDuration(), endAngle_);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
@@ -16,7 +16,7 @@ public:
     void update(float t) override;
     RotateTo* clone() const override;
 
-private:
+  private:
     float endAngle_ = 0.f;
     float turn_ = 0.f;  // signed, within [-180, 180]
 };

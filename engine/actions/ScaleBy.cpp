@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     ScaleBy* action = createAutoreleased<ScaleBy>(duration, factorX, factorY);
@@ -22,7 +24,9 @@ void ScaleBy::startWithTarget(Node* target) {
     endScaleY_ = startScaleY_ * factorY_;
 }
 
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(getDuration(), factorX_, factorY_); }
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(getDuration(), factorX_, factorY_);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     // A zero factor has no inverse; keep the scale then rather than divide by 0.

@@ -7,7 +7,7 @@
 namespace engine {
 
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
 
@@ -15,7 +15,7 @@ public:
     ScaleBy* clone() const override;
     ScaleBy* reverse() const override;
 
-private:
+  private:
     float factorX_ = 1.f, factorY_ = 1.f;
 };
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
@@ -30,6 +32,8 @@ void ScaleTo::update(float t) {
     target_->setScaleY(startScaleY_ * (1.f - t) + endScaleY_ * t);
 }
 
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(getDuration(), endScaleX_, endScaleY_); }
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(getDuration(), endScaleX_, endScaleY_);
+}
 
 }  // namespace engine

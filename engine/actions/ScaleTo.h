@@ -7,7 +7,7 @@
 namespace engine {
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
@@ -16,7 +16,7 @@ public:
     void update(float t) override;
     ScaleTo* clone() const override;
 
-protected:
+  protected:
     float endScaleX_ = 1.f, endScaleY_ = 1.f;
     float startScaleX_ = 1.f, startScaleY_ = 1.f;
 };

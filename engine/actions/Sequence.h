@@ -21,7 +21,7 @@
 namespace engine {
 
 class Sequence : public ActionInterval {
-public:
+  public:
     template <class... Actions>
     static Sequence* create(Actions... actions) {
         return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
@@ -38,7 +38,7 @@ public:
 
     std::size_t size() const { return actions_.size(); }
 
-private:
+  private:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> starts_;  // start time of each step
     std::size_t current_ = 0;     // step in progress (size() once all are done)

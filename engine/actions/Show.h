@@ -6,7 +6,7 @@
 namespace engine {
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     bool init() { return true; }
 

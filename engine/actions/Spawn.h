@@ -11,7 +11,7 @@
 namespace engine {
 
 class Spawn : public ActionInterval {
-public:
+  public:
     template <class... Actions>
     static Spawn* create(Actions... actions) {
         return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
@@ -28,7 +28,7 @@ public:
 
     std::size_t size() const { return actions_.size(); }
 
-private:
+  private:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<char> running_;  // per part: started and not finished yet
 };

@@ -14,7 +14,9 @@ std::uint8_t mix(std::uint8_t from, std::uint8_t to, float t) {
 }
 }  // namespace
 
-TintTo* TintTo::create(float duration, Color3B color) { return createAutoreleased<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, Color3B color) {
+    return createAutoreleased<TintTo>(duration, color);
+}
 
 TintTo* TintTo::create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return create(duration, Color3B(r, g, b));
@@ -37,6 +39,8 @@ void TintTo::update(float t) {
                               mix(startColor_.b, endColor_.b, t)));
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(getDuration(), endColor_); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(getDuration(), endColor_);
+}
 
 }  // namespace engine

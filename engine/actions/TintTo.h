@@ -8,7 +8,7 @@
 namespace engine {
 
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(float duration, Color3B color);
     static TintTo* create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b);
     bool init(float duration, Color3B color);
@@ -17,7 +17,7 @@ public:
     void update(float t) override;
     TintTo* clone() const override;
 
-private:
+  private:
     Color3B endColor_;
     Color3B startColor_;
 };

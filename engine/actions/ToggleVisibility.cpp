@@ -5,14 +5,20 @@
 
 namespace engine {
 
-ToggleVisibility* ToggleVisibility::create() { return createAutoreleased<ToggleVisibility>(); }
+ToggleVisibility* ToggleVisibility::create() {
+    return createAutoreleased<ToggleVisibility>();
+}
 
 void ToggleVisibility::update(float) {
     if (target_) target_->setVisible(!target_->isVisible());
 }
 
-ToggleVisibility* ToggleVisibility::clone() const { return ToggleVisibility::create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return ToggleVisibility::create();
+}
 
-ActionInstant* ToggleVisibility::reverse() const { return ToggleVisibility::create(); }
+ActionInstant* ToggleVisibility::reverse() const {
+    return ToggleVisibility::create();
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class ToggleVisibility : public ActionInstant {
-public:
+  public:
     static ToggleVisibility* create();
     bool init() { return true; }
 

@@ -17,8 +17,9 @@ TEST_F(ActionsFixture, KeepsTargetAndActionAliveUntilTheActionHasRun) {
     Probe* node = Probe::create();
     node->destroyed = &nodeGone;
     Watched* owner = Watched::create(&ownerGone);
-    manager()->addAction(Sequence::create(DelayTime::create(1.f), CallFunc::create(owner, [&] { called = true; })),
-                         node, false);
+    manager()->addAction(
+        Sequence::create(DelayTime::create(1.f), CallFunc::create(owner, [&] { called = true; })), node,
+        false);
     AutoreleasePool::shared().drain();  // only the manager holds node, action and owner now
     frames(59);
     EXPECT_FALSE(nodeGone);
@@ -72,9 +73,11 @@ TEST_F(ActionsFixture, CallbackStopsAllActionsOfItsNode) {
     Probe* node = probe();
     int after = 0;
     node->runAction(MoveBy::create(1.f, {60, 0}));
-    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([node] { node->stopAllActions(); }),
+    node->runAction(Sequence::create(DelayTime::create(0.5f),
+                                     CallFunc::create([node] { node->stopAllActions(); }),
                                      CallFunc::create([&after] { ++after; })));
-    node->runAction(Repeat::create(CallFunc::create([&after] { ++after; }), 1000));  // steps after the stopper
+    node->runAction(
+        Repeat::create(CallFunc::create([&after] { ++after; }), 1000));  // steps after the stopper
     frames(30);
     const float x = node->getPositionX();
     frames(60);
@@ -88,9 +91,11 @@ TEST_F(ActionsFixture, CallbackRemovesItsNodeWithCleanup) {
     int after = 0;
     Probe* node = probe();
     node->destroyed = &gone;
-    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([node] { node->removeFromParent(); }),
+    node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                     CallFunc::create([node] { node->removeFromParent(); }),
                                      CallFunc::create([&after] { ++after; })));
-    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), MoveBy::create(1.f, {1, 1})));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), MoveBy::create(1.f, {1, 1})));
     frames(6);
     EXPECT_TRUE(gone);  // released when the frame's pool drained
     EXPECT_EQ(after, 0);
@@ -117,13 +122,14 @@ TEST_F(ActionsFixture, CallbackChangesOtherActionsWhileStepping) {
     Action* earlier = a->runAction(MoveBy::create(1.f, {60, 0}));
     Action* self = nullptr;
     int selfCalls = 0, laterCalls = 0, addedCalls = 0;
-    self = a->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
-        ++selfCalls;
-        a->stopAction(earlier);
-        c->stopAllActions();
-        b->runAction(CallFunc::create([&] { ++addedCalls; }));
-        a->stopAction(self);
-    }))));
+    self = a->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
+                                                   ++selfCalls;
+                                                   a->stopAction(earlier);
+                                                   c->stopAllActions();
+                                                   b->runAction(CallFunc::create([&] { ++addedCalls; }));
+                                                   a->stopAction(self);
+                                               }))));
     a->runAction(RepeatForever::create(CallFunc::create([&] { ++laterCalls; })));
     c->runAction(MoveBy::create(1.f, {60, 0}));
 
@@ -175,8 +181,8 @@ TEST_F(ActionsFixture, BadRequestsAreRefusedWithALogLine) {
 
     log.clear();
     int calls = 0;
-    a->runAction(Sequence::create(CallFunc::create([&] { ++calls; }), Repeat::create(nullptr, 2), Animate::create(nullptr),
-                                  CallFunc::create([&] { ++calls; }), nullptr));
+    a->runAction(Sequence::create(CallFunc::create([&] { ++calls; }), Repeat::create(nullptr, 2),
+                                  Animate::create(nullptr), CallFunc::create([&] { ++calls; }), nullptr));
     EXPECT_TRUE(log.hasWarning({"Repeat", "null"}));
     EXPECT_TRUE(log.hasWarning({"Animate", "null"}));
     EXPECT_TRUE(log.hasWarning({"Sequence", "part 2", "skipped"}));

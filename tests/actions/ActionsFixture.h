@@ -20,7 +20,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 // Stands in for a sprite frame.
 class FakeFrame : public engine::Ref {
-public:
+  public:
     explicit FakeFrame(int id) : id(id) {}
     static FakeFrame* create(int id) {
         auto* f = new FakeFrame(id);
@@ -32,7 +32,7 @@ public:
 
 // Any Ref whose end can be observed.
 class Watched : public engine::Ref {
-public:
+  public:
     explicit Watched(bool* gone) : gone_(gone) {}
     static Watched* create(bool* gone) {
         auto* w = new Watched(gone);
@@ -41,13 +41,13 @@ public:
     }
     ~Watched() override { *gone_ = true; }
 
-private:
+  private:
     bool* gone_;
 };
 
 // A node that reports its destruction and records the frames shown on it.
 class Probe : public engine::Node {
-public:
+  public:
     static Probe* create() { return engine::createAutoreleased<Probe>(); }
     ~Probe() override {
         if (destroyed) *destroyed = true;
@@ -62,7 +62,7 @@ public:
 };
 
 class ActionsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::resetForTests();
         scene_ = engine::Scene::create();
@@ -85,7 +85,7 @@ protected:
         return p;
     }
 
-private:
+  private:
     engine::Scene* scene_ = nullptr;
 };
 

@@ -14,7 +14,7 @@ using namespace actionstest;
 namespace {
 
 class CompositeTest : public ActionsFixture {
-protected:
+  protected:
     // A call-back that writes "<label>@<frame>" into the journal.
     CallFunc* mark(const std::string& label) {
         return CallFunc::create([this, label] {
@@ -35,12 +35,12 @@ using Journal = std::vector<std::string>;
 
 TEST_F(CompositeTest, NestedSequenceAndSpawnRunInOrderOnTheirFrames) {
     Probe* node = probe();
-    start(node, Sequence::create(
-                    mark("a"), DelayTime::create(0.5f),
-                    Sequence::create(mark("b"), MoveBy::create(0.25f, {10, 0}), mark("c")),
-                    Spawn::create(MoveBy::create(0.1f, {0, 5}), Sequence::create(DelayTime::create(0.05f), mark("d")),
-                                  mark("s")),
-                    mark("e"), nullptr));
+    start(node,
+          Sequence::create(mark("a"), DelayTime::create(0.5f),
+                           Sequence::create(mark("b"), MoveBy::create(0.25f, {10, 0}), mark("c")),
+                           Spawn::create(MoveBy::create(0.1f, {0, 5}),
+                                         Sequence::create(DelayTime::create(0.05f), mark("d")), mark("s")),
+                           mark("e"), nullptr));
     frames(60);
     // Instant steps run on the frame their turn comes, together with every
     // further step whose turn comes in that frame.
@@ -51,7 +51,8 @@ TEST_F(CompositeTest, NestedSequenceAndSpawnRunInOrderOnTheirFrames) {
 
 TEST_F(CompositeTest, SequenceHandsLeftoverTimeToTheNextStep) {
     Probe* node = probe();
-    node->runAction(Sequence::create(MoveBy::create(0.25f, {100, 0}), mark("x"), MoveBy::create(0.25f, {0, 100})));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.25f, {100, 0}), mark("x"), MoveBy::create(0.25f, {0, 100})));
     frames(1, 0.3f);
     EXPECT_EQ(node->getPosition().x, 100.f);
     EXPECT_NEAR(node->getPosition().y, 20.f, 1e-3f);  // 0.05 s into the second move
@@ -64,7 +65,8 @@ TEST_F(CompositeTest, SequenceHandsLeftoverTimeToTheNextStep) {
 TEST_F(CompositeTest, SpawnLastsAsLongAsItsLongestPart) {
     Probe* node = probe();
     node->setOpacity(0);
-    start(node, Sequence::create(Spawn::create(MoveTo::create(0.5f, {50, 0}), FadeIn::create(0.25f)), mark("end")));
+    start(node,
+          Sequence::create(Spawn::create(MoveTo::create(0.5f, {50, 0}), FadeIn::create(0.25f)), mark("end")));
     frames(15);
     EXPECT_EQ(node->getOpacity(), 255);  // the short part ends on its own frame
     EXPECT_LT(node->getPosition().x, 50.f);
@@ -109,7 +111,8 @@ TEST_F(CompositeTest, RepeatForeverKeepsTimeAndInstantRepeatsRunOncePerCall) {
 
 TEST_F(CompositeTest, RepeatForeverInsideSequenceHoldsItThere) {
     Probe* node = probe();
-    node->runAction(Sequence::create(mark("a"), RepeatForever::create(RotateBy::create(0.5f, 90)), mark("never")));
+    node->runAction(
+        Sequence::create(mark("a"), RepeatForever::create(RotateBy::create(0.5f, 90)), mark("never")));
     frames(600);
     EXPECT_EQ(journal.size(), 1u);
     EXPECT_NEAR(std::fmod(node->getRotation(), 90.f), 0.f, 1e-2f);  // 600 frames = 20 quarter turns
@@ -135,7 +138,8 @@ const ChainCase kChains[] = {
          for (int i = 0; i < 100; ++i) links.push_back(oneLink(cb));
          return Sequence::createWithVector(links);
      }},
-    {"NestedRepeats", [](std::function<void()> cb) { return Repeat::create(Repeat::create(oneLink(cb), 10), 10); }},
+    {"NestedRepeats",
+     [](std::function<void()> cb) { return Repeat::create(Repeat::create(oneLink(cb), 10), 10); }},
     {"RepeatForever", [](std::function<void()> cb) { return RepeatForever::create(oneLink(cb)); }},
 };
 
@@ -167,21 +171,37 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRoundTrips[] = {
-    {"MoveBy", [] { return MoveBy::create(0.5f, {40, -20}); }},
+    {"MoveBy",
+     [] {
+         return MoveBy::create(0.5f, {40, -20});
+     }},
     {"ScaleBy", [] { return ScaleBy::create(0.5f, 2.f, 4.f); }},
     {"RotateBy", [] { return RotateBy::create(0.5f, 90); }},
     {"FadeOutIn", [] { return FadeOut::create(0.5f); }},
-    {"Sequence", [] { return Sequence::create(MoveBy::create(0.25f, {40, 0}), ScaleBy::create(0.25f, 2.f)); }},
-    {"Spawn", [] { return Spawn::create(MoveBy::create(0.5f, {40, 0}), RotateBy::create(0.25f, 90)); }},
-    {"Repeat", [] { return Repeat::create(MoveBy::create(0.25f, {10, 10}), 2); }},
-    {"Eased", [] { return EaseOut::create(MoveBy::create(0.5f, {40, 0}), 2.f); }},
+    {"Sequence",
+     [] {
+         return Sequence::create(MoveBy::create(0.25f, {40, 0}), ScaleBy::create(0.25f, 2.f));
+     }},
+    {"Spawn",
+     [] {
+         return Spawn::create(MoveBy::create(0.5f, {40, 0}), RotateBy::create(0.25f, 90));
+     }},
+    {"Repeat",
+     [] {
+         return Repeat::create(MoveBy::create(0.25f, {10, 10}), 2);
+     }},
+    {"Eased",
+     [] {
+         return EaseOut::create(MoveBy::create(0.5f, {40, 0}), 2.f);
+     }},
     {"ShowHide", [] { return Sequence::create(Hide::create(), DelayTime::create(0.5f)); }},
 };
 
 class RoundTripTest : public ActionsFixture, public ::testing::WithParamInterface<RoundTripCase> {};
 
 bool sameState(const Node* a, const Node* b) {
-    return a->getPosition().fuzzyEquals(b->getPosition()) && std::abs(a->getScaleX() - b->getScaleX()) < 1e-4f &&
+    return a->getPosition().fuzzyEquals(b->getPosition()) &&
+           std::abs(a->getScaleX() - b->getScaleX()) < 1e-4f &&
            std::abs(a->getScaleY() - b->getScaleY()) < 1e-4f &&
            std::abs(a->getRotation() - b->getRotation()) < 1e-3f && a->getOpacity() == b->getOpacity() &&
            a->isVisible() == b->isVisible();

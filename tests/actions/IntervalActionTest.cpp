@@ -22,18 +22,27 @@ const Vec2 kStart(0.1f, 0.2f);
 const Vec2 kDelta(30.3f, -7.7f);
 
 const TimedCase kTimedCases[] = {
-    {"MoveTo", [](Node* n) { n->setPosition(10, 10); }, [] { return MoveTo::create(0.5f, {100, -50}); }, 30,
-     [](const Node* n) { return n->getPosition() == Vec2(100, -50); }},
+    {"MoveTo", [](Node* n) { n->setPosition(10, 10); },
+     [] {
+         return MoveTo::create(0.5f, {100, -50});
+     },
+     30, [](const Node* n) { return n->getPosition() == Vec2(100, -50); }},
     {"MoveToOffGrid", [](Node* n) { n->setPosition(0.3f, 0.7f); },
-     [] { return MoveTo::create(0.21f, {0.9f, -0.1f}); }, 13,
-     [](const Node* n) { return n->getPosition() == Vec2(0.9f, -0.1f); }},
+     [] {
+         return MoveTo::create(0.21f, {0.9f, -0.1f});
+     },
+     13, [](const Node* n) { return n->getPosition() == Vec2(0.9f, -0.1f); }},
     {"MoveBy", [](Node* n) { n->setPosition(kStart); }, [] { return MoveBy::create(0.25f, kDelta); }, 15,
      [](const Node* n) { return n->getPosition() == kStart + kDelta; }},
     {"ScaleToUniform", [](Node*) {}, [] { return ScaleTo::create(1.f / 3.f, 2.5f); }, 20,
      [](const Node* n) { return n->getScaleX() == 2.5f && n->getScaleY() == 2.5f; }},
-    {"ScaleToPerAxis", [](Node* n) { n->setScale(0.7f); }, [] { return ScaleTo::create(0.2f, 1.5f, -1.f); }, 12,
-     [](const Node* n) { return n->getScaleX() == 1.5f && n->getScaleY() == -1.f; }},
-    {"ScaleBy", [](Node* n) { n->setScaleX(0.5f); n->setScaleY(2.f); },
+    {"ScaleToPerAxis", [](Node* n) { n->setScale(0.7f); }, [] { return ScaleTo::create(0.2f, 1.5f, -1.f); },
+     12, [](const Node* n) { return n->getScaleX() == 1.5f && n->getScaleY() == -1.f; }},
+    {"ScaleBy",
+     [](Node* n) {
+         n->setScaleX(0.5f);
+         n->setScaleY(2.f);
+     },
      [] { return ScaleBy::create(0.1f, 3.f); }, 6,
      [](const Node* n) { return n->getScaleX() == 1.5f && n->getScaleY() == 6.f; }},
     {"RotateBy", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(1.f, 720.f); }, 60,
@@ -46,11 +55,17 @@ const TimedCase kTimedCases[] = {
      [](const Node* n) { return n->getOpacity() == 77; }},
     {"TintTo", [](Node*) {}, [] { return TintTo::create(0.3f, 10, 20, 30); }, 18,
      [](const Node* n) { return n->getColor() == Color3B(10, 20, 30); }},
-    {"ZeroLengthMove", [](Node*) {}, [] { return MoveTo::create(0.f, {5, 6}); }, 1,
-     [](const Node* n) { return n->getPosition() == Vec2(5, 6); }},
+    {"ZeroLengthMove", [](Node*) {},
+     [] {
+         return MoveTo::create(0.f, {5, 6});
+     },
+     1, [](const Node* n) { return n->getPosition() == Vec2(5, 6); }},
     {"EmptySequence", [](Node*) {}, [] { return Sequence::create(); }, 1, [](const Node*) { return true; }},
-    {"Place", [](Node*) {}, [] { return Place::create({7, 8}); }, 1,
-     [](const Node* n) { return n->getPosition() == Vec2(7, 8); }},
+    {"Place", [](Node*) {},
+     [] {
+         return Place::create({7, 8});
+     },
+     1, [](const Node* n) { return n->getPosition() == Vec2(7, 8); }},
     {"Show", [](Node* n) { n->setVisible(false); }, [] { return Show::create(); }, 1,
      [](const Node* n) { return n->isVisible(); }},
     {"Hide", [](Node*) {}, [] { return Hide::create(); }, 1, [](const Node* n) { return !n->isVisible(); }},
@@ -104,9 +119,9 @@ TEST_P(RotateToTest, TurnsTheShortWayAndEndsOnTheAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, RotateToTest,
-                         ::testing::Values(RotateCase{350, 10, 0}, RotateCase{10, 350, 0}, RotateCase{0, 270, 315},
-                                           RotateCase{90, -90, 0}, RotateCase{-720, 30, 15},
-                                           RotateCase{45, 765, 45}));
+                         ::testing::Values(RotateCase{350, 10, 0}, RotateCase{10, 350, 0},
+                                           RotateCase{0, 270, 315}, RotateCase{90, -90, 0},
+                                           RotateCase{-720, 30, 15}, RotateCase{45, 765, 45}));
 
 // A move that stacks with another move on the same node: both offsets arrive.
 TEST_F(ActionsFixture, ConcurrentMovesAddUp) {
