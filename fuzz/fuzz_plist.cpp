@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {  // HS_FUZZ_LOG=1 shows the log when replaying a crash
-        if (!std::getenv("HS_FUZZ_LOG")) engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+        if (!std::getenv("HS_FUZZ_LOG"))
+            engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
         return true;
     }();
     (void)quiet;
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::PlistValue tree;
     std::string error, warning;
     if (!engine::PropertyList::parse(text, tree, &error, &warning)) {
-        if (!tree.isDict() || tree.size() != 0 || error.empty()) std::abort();  // refused files give {} and a reason
+        if (!tree.isDict() || tree.size() != 0 || error.empty())
+            std::abort();  // refused files give {} and a reason
         return 0;
     }
     // Exercise the accessors on every node.

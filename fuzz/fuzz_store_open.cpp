@@ -34,14 +34,16 @@ void writeFile(const std::string& path, const char* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {  // HS_FUZZ_LOG=1 shows the log when replaying a crash
-        if (!std::getenv("HS_FUZZ_LOG")) engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+        if (!std::getenv("HS_FUZZ_LOG"))
+            engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
         return true;
     }();
     (void)quiet;
 
     const std::string dir = workDir();
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        std::filesystem::remove(entry.path(), ec);
 
     // First two bytes: the length of the -wal part, taken from the end.
     const char* bytes = reinterpret_cast<const char*>(data);

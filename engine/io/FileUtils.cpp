@@ -221,6 +221,8 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return out;
 }
 
-std::string FileUtils::getDataFromFile(const std::string& name) const { return getStringFromFile(name); }
+std::string FileUtils::getDataFromFile(const std::string& name) const {
+    return getStringFromFile(name);
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // The folder every relative name and relative search path starts from.
@@ -54,7 +54,7 @@ public:
 
     FileUtils();
 
-private:
+  private:
     enum class Lookup { Found, Missing, Refused };
     Lookup resolve(const std::string& name, std::string& path, std::string& fault) const;
     Lookup resolveLocked(const std::string& name, std::string& path, std::string& fault) const;

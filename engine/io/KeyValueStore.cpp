@@ -1,13 +1,13 @@
 #include "engine/io/KeyValueStore.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -26,7 +26,9 @@ const char* kSchema =
     " kind INTEGER NOT NULL,"
     " value)";
 
-std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string fileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 bool exists(const std::string& path) {
     std::error_code ec;
@@ -80,11 +82,15 @@ std::string KeyValueStore::defaultDirectory() {
     return base + "/.local/share/hollowstrike";
 }
 
-std::string KeyValueStore::defaultPath() { return defaultDirectory() + "/settings.db"; }
+std::string KeyValueStore::defaultPath() {
+    return defaultDirectory() + "/settings.db";
+}
 
 KeyValueStore::KeyValueStore() = default;
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    close();
+}
 
 bool KeyValueStore::open(const std::string& path) {
     close();
@@ -122,8 +128,8 @@ bool KeyValueStore::open(const std::string& path) {
 }
 
 bool KeyValueStore::openDatabase(const std::string& path, int& code, std::string& fault) {
-    code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+    code = sqlite3_open_v2(path.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto failed = [&](int rc) {
         code = rc;
         fault = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -146,7 +152,8 @@ bool KeyValueStore::openDatabase(const std::string& path, int& code, std::string
     std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return failed(rc);
-    if (mode != "wal") logWarning(kTag, "%s: journal mode is '%s', not WAL", fileName(path).c_str(), mode.c_str());
+    if (mode != "wal")
+        logWarning(kTag, "%s: journal mode is '%s', not WAL", fileName(path).c_str(), mode.c_str());
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
 
@@ -181,8 +188,9 @@ bool KeyValueStore::prepareStatements(int& code, std::string& fault) {
         const char* sql;
     } statements[] = {
         {&select_, "SELECT kind, value FROM store WHERE key = ?1"},
-        {&upsert_, "INSERT INTO store (key, kind, value) VALUES (?1, ?2, ?3)"
-                   " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO store (key, kind, value) VALUES (?1, ?2, ?3)"
+         " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&remove_, "DELETE FROM store WHERE key = ?1"},
     };
     for (auto& s : statements) {
@@ -225,7 +233,8 @@ void KeyValueStore::moveAside(const std::string& path, const std::string& fault)
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
-        logError(kTag, "%s: unusable (%s) and cannot be moved aside (%s); keeping values in memory this session",
+        logError(kTag,
+                 "%s: unusable (%s) and cannot be moved aside (%s); keeping values in memory this session",
                  fileName(path).c_str(), fault.c_str(), ec.message().c_str());
         return;
     }
@@ -253,8 +262,12 @@ std::optional<KeyValueStore::Value> KeyValueStore::read(const std::string& key) 
         Kind kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
         switch (kind) {
             case Kind::Integer:
-            case Kind::Bool: result = Value{kind, std::int64_t(sqlite3_column_int64(select_, 1))}; break;
-            case Kind::Float: result = Value{kind, sqlite3_column_double(select_, 1)}; break;
+            case Kind::Bool:
+                result = Value{kind, std::int64_t(sqlite3_column_int64(select_, 1))};
+                break;
+            case Kind::Float:
+                result = Value{kind, sqlite3_column_double(select_, 1)};
+                break;
             case Kind::String: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
                 int size = sqlite3_column_bytes(select_, 1);
@@ -382,9 +395,13 @@ bool KeyValueStore::setDoubleForKey(const std::string& key, double value) {
     return store(key, Value{Kind::Float, value});
 }
 
-double KeyValueStore::getFloatForKey(const std::string& key, double def) { return getDoubleForKey(key, def); }
+double KeyValueStore::getFloatForKey(const std::string& key, double def) {
+    return getDoubleForKey(key, def);
+}
 
-bool KeyValueStore::setFloatForKey(const std::string& key, double value) { return setDoubleForKey(key, value); }
+bool KeyValueStore::setFloatForKey(const std::string& key, double value) {
+    return setDoubleForKey(key, value);
+}
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& def) {
     std::optional<Value> v = read(key);
@@ -396,7 +413,9 @@ bool KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     return store(key, Value{Kind::String, value});
 }
 
-bool KeyValueStore::hasKey(const std::string& key) { return read(key).has_value(); }
+bool KeyValueStore::hasKey(const std::string& key) {
+    return read(key).has_value();
+}
 
 bool KeyValueStore::removeKey(const std::string& key) {
     ensureOpen();

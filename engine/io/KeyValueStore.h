@@ -24,7 +24,7 @@
 //   not stored.
 // - Keys are any text; they only ever reach SQLite as bound parameters.
 // - One process-wide instance through getInstance(), opened on first use at
-//   defaultPath(); tests may create their own instances.
+//   defaultPath(); tests may create their own instances. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     static KeyValueStore* getInstance();
 
     // $HS_DATA_DIR, else $XDG_DATA_HOME/hollowstrike, else ~/.local/share/hollowstrike.
@@ -76,7 +76,7 @@ public:
     bool removeKey(const std::string& key);
     bool flush();
 
-private:
+  private:
     enum class Kind { Integer = 1, Bool = 2, Float = 3, String = 4 };
     struct Value {
         Kind kind;

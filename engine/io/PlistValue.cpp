@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/io/Base64.h"
@@ -19,7 +19,9 @@ struct PlistValue::Container {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -84,9 +86,15 @@ PlistValue::PlistValue(PlistValue&& other) noexcept = default;
 PlistValue& PlistValue::operator=(PlistValue&& other) noexcept = default;
 PlistValue::~PlistValue() = default;
 
-PlistValue PlistValue::makeString(std::string text) { return PlistValue(Type::String, std::move(text)); }
-PlistValue PlistValue::makeInteger(std::int64_t value) { return PlistValue(Type::Integer, std::to_string(value)); }
-PlistValue PlistValue::makeIntegerText(std::string text) { return PlistValue(Type::Integer, std::move(text)); }
+PlistValue PlistValue::makeString(std::string text) {
+    return PlistValue(Type::String, std::move(text));
+}
+PlistValue PlistValue::makeInteger(std::int64_t value) {
+    return PlistValue(Type::Integer, std::to_string(value));
+}
+PlistValue PlistValue::makeIntegerText(std::string text) {
+    return PlistValue(Type::Integer, std::move(text));
+}
 
 PlistValue PlistValue::makeReal(double value) {
     if (std::isnan(value)) return PlistValue(Type::Real, "nan");
@@ -98,9 +106,15 @@ PlistValue PlistValue::makeReal(double value) {
     return PlistValue(Type::Real, text);
 }
 
-PlistValue PlistValue::makeRealText(std::string text) { return PlistValue(Type::Real, std::move(text)); }
-PlistValue PlistValue::makeBool(bool value) { return PlistValue(Type::Bool, value ? "true" : "false"); }
-PlistValue PlistValue::makeDate(std::string isoText) { return PlistValue(Type::Date, std::move(isoText)); }
+PlistValue PlistValue::makeRealText(std::string text) {
+    return PlistValue(Type::Real, std::move(text));
+}
+PlistValue PlistValue::makeBool(bool value) {
+    return PlistValue(Type::Bool, value ? "true" : "false");
+}
+PlistValue PlistValue::makeDate(std::string isoText) {
+    return PlistValue(Type::Date, std::move(isoText));
+}
 
 PlistValue PlistValue::makeData(std::string bytes) {
     PlistValue v(Type::Data, encodeBase64(bytes));
@@ -122,7 +136,9 @@ PlistValue PlistValue::makeDict() {
 
 bool PlistValue::tryInt64(std::int64_t& out) const {
     switch (type_) {
-        case Type::Bool: out = (text_ == "true"); return true;
+        case Type::Bool:
+            out = (text_ == "true");
+            return true;
         case Type::String:
         case Type::Integer:
         case Type::Real: {
@@ -136,17 +152,22 @@ bool PlistValue::tryInt64(std::int64_t& out) const {
             out = static_cast<std::int64_t>(d);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool PlistValue::tryDouble(double& out) const {
     switch (type_) {
-        case Type::Bool: out = (text_ == "true") ? 1.0 : 0.0; return true;
+        case Type::Bool:
+            out = (text_ == "true") ? 1.0 : 0.0;
+            return true;
         case Type::String:
         case Type::Integer:
-        case Type::Real: return parseDouble(text_, out);
-        default: return false;
+        case Type::Real:
+            return parseDouble(text_, out);
+        default:
+            return false;
     }
 }
 
@@ -157,7 +178,8 @@ std::int64_t PlistValue::asInt64(std::int64_t def) const {
 
 int PlistValue::asInt(int def) const {
     std::int64_t v = 0;
-    if (!tryInt64(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
+    if (!tryInt64(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return def;
     return static_cast<int>(v);
 }
 
@@ -173,7 +195,8 @@ float PlistValue::asFloat(float def) const {
 
 bool PlistValue::asBool(bool def) const {
     switch (type_) {
-        case Type::Bool: return text_ == "true";
+        case Type::Bool:
+            return text_ == "true";
         case Type::String:
         case Type::Integer:
         case Type::Real: {
@@ -184,7 +207,8 @@ bool PlistValue::asBool(bool def) const {
             if (parseDouble(t, d) && !std::isnan(d)) return d != 0.0;
             return def;
         }
-        default: return def;
+        default:
+            return def;
     }
 }
 
@@ -192,12 +216,16 @@ std::string PlistValue::asString(const std::string& def) const {
     switch (type_) {
         case Type::None:
         case Type::Array:
-        case Type::Dict: return def;
-        default: return text_;
+        case Type::Dict:
+            return def;
+        default:
+            return text_;
     }
 }
 
-std::size_t PlistValue::size() const { return container_ ? container_->items.size() : 0; }
+std::size_t PlistValue::size() const {
+    return container_ ? container_->items.size() : 0;
+}
 
 const PlistValue& PlistValue::none() {
     static const PlistValue value;

@@ -27,7 +27,7 @@
 namespace engine {
 
 class PlistValue {
-public:
+  public:
     enum class Type { None, String, Integer, Real, Bool, Date, Data, Array, Dict };
 
     PlistValue();  // none
@@ -42,10 +42,10 @@ public:
     static PlistValue makeInteger(std::int64_t value);
     static PlistValue makeIntegerText(std::string text);  // kept as written
     static PlistValue makeReal(double value);
-    static PlistValue makeRealText(std::string text);     // kept as written
+    static PlistValue makeRealText(std::string text);  // kept as written
     static PlistValue makeBool(bool value);
-    static PlistValue makeDate(std::string isoText);       // "2024-01-31T12:00:00Z"
-    static PlistValue makeData(std::string bytes);         // text: their base64
+    static PlistValue makeDate(std::string isoText);  // "2024-01-31T12:00:00Z"
+    static PlistValue makeData(std::string bytes);    // text: their base64
     static PlistValue makeArray();
     static PlistValue makeDict();
 
@@ -79,7 +79,7 @@ public:
     const PlistValue& at(std::size_t index) const;
     const PlistValue& get(const std::string& key) const;
     bool hasKey(const std::string& key) const;
-    std::vector<std::string> keys() const;  // in file order
+    std::vector<std::string> keys() const;              // in file order
     const std::string& keyAt(std::size_t index) const;  // dicts: the index-th key
 
     int intForKey(const std::string& key, int def = 0) const { return get(key).asInt(def); }
@@ -105,7 +105,7 @@ public:
 
     static const PlistValue& none();
 
-private:
+  private:
     struct Container;
     PlistValue(Type type, std::string text);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
@@ -32,7 +32,7 @@ std::string trimmedCopy(const std::string& s) {
 
 // Turns a pugixml DOM into PlistValues, stopping at the first fault.
 class TreeReader {
-public:
+  public:
     explicit TreeReader(const std::string& text) : text_(text) {}
 
     bool readDocument(const pugi::xml_document& doc, PlistValue& out) {
@@ -41,7 +41,8 @@ public:
             if (n.type() == pugi::node_element) {
                 if (root) return fail(n, "more than one root element");
                 root = n;
-            } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && !isBlank(n.value())) {
+            } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) &&
+                       !isBlank(n.value())) {
                 return fail(n, "text outside the root element");
             }
         }
@@ -65,7 +66,7 @@ public:
     const std::string& error() const { return error_; }
     const std::string& warning() const { return warning_; }
 
-private:
+  private:
     bool readValue(pugi::xml_node node, int depth, PlistValue& out) {
         const std::string name = node.name();
         if (name == "dict") return readDict(node, depth + 1, out);
@@ -185,14 +186,14 @@ private:
         if (warning_.empty()) warning_ = "line " + std::to_string(lineOf(node)) + ": " + what;
     }
 
-public:
+  public:
     static int lineAt(const std::string& text, std::size_t offset) {
         int line = 1;
         for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
         return line;
     }
 
-private:
+  private:
     const std::string& text_;
     std::string error_;
     std::string warning_;
@@ -201,11 +202,20 @@ private:
 void escapeInto(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': out += "&#13;"; break;  // a raw CR would read back as a line feed
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;  // a raw CR would read back as a line feed
+            default:
+                out += c;
         }
     }
 }
@@ -219,12 +229,24 @@ void writeValue(std::string& out, const PlistValue& v, int indent) {
     };
     switch (v.type()) {
         case PlistValue::Type::None:  // nothing to say: an empty string keeps the file valid
-        case PlistValue::Type::String: leaf("string", v.text()); break;
-        case PlistValue::Type::Integer: leaf("integer", v.text()); break;
-        case PlistValue::Type::Real: leaf("real", v.text()); break;
-        case PlistValue::Type::Date: leaf("date", v.text()); break;
-        case PlistValue::Type::Data: leaf("data", encodeBase64(v.bytes())); break;
-        case PlistValue::Type::Bool: out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n"); break;
+        case PlistValue::Type::String:
+            leaf("string", v.text());
+            break;
+        case PlistValue::Type::Integer:
+            leaf("integer", v.text());
+            break;
+        case PlistValue::Type::Real:
+            leaf("real", v.text());
+            break;
+        case PlistValue::Type::Date:
+            leaf("date", v.text());
+            break;
+        case PlistValue::Type::Data:
+            leaf("data", encodeBase64(v.bytes()));
+            break;
+        case PlistValue::Type::Bool:
+            out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n");
+            break;
         case PlistValue::Type::Array:
             if (v.size() == 0) {
                 out += pad + "<array/>\n";

@@ -27,7 +27,7 @@
 namespace engine {
 
 class PropertyList {
-public:
+  public:
     static constexpr int kMaxDepth = 256;  // nested arrays and dicts
 
     // Reads a file found through FileUtils. Missing or malformed: an empty

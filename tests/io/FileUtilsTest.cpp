@@ -1,10 +1,9 @@
-#include "engine/io/FileUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TempDir.h"
+#include "engine/io/FileUtils.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +16,7 @@ namespace {
 // root/Shaders/    s.fsh
 // outside/         secret.txt
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tmp.write("root/a.txt", "root a");
         tmp.write("root/only-root.txt", "only root");
@@ -74,7 +73,8 @@ TEST_F(FileUtilsTest, LooksInSearchPathsInOrderThenRootAndRefusesEscapes) {
             EXPECT_EQ(log.warningCount(), 0u);
         } else {
             EXPECT_EQ(log.warningCount(), 1u);
-            EXPECT_TRUE(log.hasWarning({"FileUtils", c.logged})) << (log.lines().empty() ? "" : log.lines()[0].message);
+            EXPECT_TRUE(log.hasWarning({"FileUtils", c.logged}))
+                << (log.lines().empty() ? "" : log.lines()[0].message);
         }
         EXPECT_EQ(files.isFileExist(c.name), !c.expected.empty());
     }

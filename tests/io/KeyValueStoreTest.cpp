@@ -1,16 +1,15 @@
-#include "engine/io/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <ctime>
-#include <functional>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 #include "TempDir.h"
+#include "engine/io/KeyValueStore.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +171,8 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
     auto makeStore = [&](int keys) {
         KeyValueStore store;
         ASSERT_TRUE(store.open(db));
-        for (int i = 0; i < keys; ++i) store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < keys; ++i)
+            store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
         store.close();
     };
     auto patch = [&](std::size_t offset, const std::string& bytes) {
@@ -186,9 +186,23 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
         const char* fault;
     };
     const Case cases[] = {
-        {"overwritten page", [&] { makeStore(400); patch(3 * 4096, std::string(4096, '\xA5')); }, "malformed"},
-        {"damaged free-space list", [&] { makeStore(400); patch(3 * 4096 + 1, "\x55\x55"); }, "quick_check"},
-        {"newer schema format", [&] { makeStore(1); patch(44, std::string("\0\0\0\x09", 4)); },
+        {"overwritten page",
+         [&] {
+             makeStore(400);
+             patch(3 * 4096, std::string(4096, '\xA5'));
+         },
+         "malformed"},
+        {"damaged free-space list",
+         [&] {
+             makeStore(400);
+             patch(3 * 4096 + 1, "\x55\x55");
+         },
+         "quick_check"},
+        {"newer schema format",
+         [&] {
+             makeStore(1);
+             patch(44, std::string("\0\0\0\x09", 4));
+         },
          "unsupported file format"},
         {"someone else's table",
          [&] {
@@ -208,7 +222,8 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
         KeyValueStore store;
         EXPECT_TRUE(store.open(db));
         const std::string aside = "settings.db.corrupt-" + std::to_string(++n);
-        EXPECT_TRUE(log.hasWarning({"Store", c.fault, "moved aside to " + aside})) << log.lines().at(0).message;
+        EXPECT_TRUE(log.hasWarning({"Store", c.fault, "moved aside to " + aside}))
+            << log.lines().at(0).message;
         EXPECT_TRUE(fs::exists(tmp / aside));
         EXPECT_FALSE(store.hasKey("key0"));
         EXPECT_TRUE(store.setIntegerForKey("CURRENT_MONEY", 11));

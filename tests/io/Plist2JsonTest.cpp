@@ -47,7 +47,9 @@ TEST(Plist2Json, PrintsTheTreeInOrderWithNumbersWhereTheTextIsANumber) {
     const std::string file = tmp.write("lvl_0_0.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
-	<key>zebra</key><string>tab	"quoted" back\slash caf&#233; &#1;)" "\xff" R"(</string>
+	<key>zebra</key><string>tab	"quoted" back\slash caf&#233; &#1;)"
+                                                        "\xff"
+                                                        R"(</string>
 	<key>apple</key><integer>012</integer>
 	<key>neg</key><integer>-42</integer>
 	<key>huge</key><integer>+000123456789012345678901234567890</integer>
@@ -88,8 +90,10 @@ TEST(Plist2Json, PrintsTheTreeInOrderWithNumbersWhereTheTextIsANumber) {
 }
 )");
     // The first questionable number is pointed out, without failing.
-    EXPECT_NE(r.err.find("lvl_0_0.plist: warning: line 7: <integer> +000123456789012345678901234567890 does not fit"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find(
+            "lvl_0_0.plist: warning: line 7: <integer> +000123456789012345678901234567890 does not fit"),
+        std::string::npos)
         << r.err;
 }
 

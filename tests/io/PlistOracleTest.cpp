@@ -61,13 +61,33 @@ void appendTagged(std::string& out, const PlistValue& v) {
         out += "\": ";
     };
     switch (v.type()) {
-        case PlistValue::Type::None: out += "null"; return;
-        case PlistValue::Type::String: tag("string"); appendString(out, v.text()); break;
-        case PlistValue::Type::Integer: tag("integer"); appendString(out, integerText(v)); break;
-        case PlistValue::Type::Real: tag("real"); appendString(out, realText(v)); break;
-        case PlistValue::Type::Bool: tag("bool"); out += v.asBool() ? "true" : "false"; break;
-        case PlistValue::Type::Date: tag("date"); appendString(out, v.text()); break;
-        case PlistValue::Type::Data: tag("data"); appendString(out, v.text()); break;
+        case PlistValue::Type::None:
+            out += "null";
+            return;
+        case PlistValue::Type::String:
+            tag("string");
+            appendString(out, v.text());
+            break;
+        case PlistValue::Type::Integer:
+            tag("integer");
+            appendString(out, integerText(v));
+            break;
+        case PlistValue::Type::Real:
+            tag("real");
+            appendString(out, realText(v));
+            break;
+        case PlistValue::Type::Bool:
+            tag("bool");
+            out += v.asBool() ? "true" : "false";
+            break;
+        case PlistValue::Type::Date:
+            tag("date");
+            appendString(out, v.text());
+            break;
+        case PlistValue::Type::Data:
+            tag("data");
+            appendString(out, v.text());
+            break;
         case PlistValue::Type::Array:
             tag("array");
             out += '[';
@@ -120,7 +140,8 @@ TEST(PlistOracle, ReaderAndWriterAgreeWithPlistlib) {
         SCOPED_TRACE(entry.path().filename().string());
         PlistValue tree;
         std::string error;
-        EXPECT_TRUE(engine::PropertyList::parse(iotest::readAll(entry.path().string()), tree, &error)) << error;
+        EXPECT_TRUE(engine::PropertyList::parse(iotest::readAll(entry.path().string()), tree, &error))
+            << error;
         std::string json;
         appendTagged(json, tree);
         std::ofstream(base + ".ours.json", std::ios::binary) << json;

@@ -1,5 +1,3 @@
-#include "engine/io/PropertyList.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "TempDir.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PropertyList.h"
 #include "support/LogCapture.h"
 
 using engine::PlistValue;
@@ -41,7 +40,7 @@ TEST(PropertyList, ReadsALevelLikeDictionaryWithTypedAccessors) {
   <key>zeta</key><string/>
   <key>alpha</key><date>2012-05-01T10:00:00Z</date>
 </dict>)"),
-                                           "lvl_0_0.plist");
+                                          "lvl_0_0.plist");
     EXPECT_EQ(log.warningCount(), 0u);
     ASSERT_TRUE(root.isDict());
     EXPECT_EQ(root.keys(), (std::vector<std::string>{"background", "time", "speed", "darkness", "countAsText",
@@ -74,9 +73,9 @@ TEST(PropertyList, ReadsALevelLikeDictionaryWithTypedAccessors) {
 TEST(PropertyList, ConvertsLeafTextByTheDocumentedRules) {
     struct Case {
         const char* text;
-        int asInt;  // default 99
+        int asInt;        // default 99
         double asDouble;  // default -1
-        int asBool;  // -1 = the default (false) came back
+        int asBool;       // -1 = the default (false) came back
     };
     const double def = -1;
     const Case cases[] = {
@@ -176,9 +175,9 @@ TEST(PropertyList, KeepsQuestionableButReadableFilesWithAWarning) {
     {
         // Duplicate key: the last value wins, in the place of the first.
         testsupport::LogCapture log;
-        PlistValue v = PropertyList::parse(
-            wrap("<dict><key>a</key><integer>1</integer><key>b</key><true/><key>a</key><integer>3</integer></dict>"),
-            "dup.plist");
+        PlistValue v = PropertyList::parse(wrap("<dict><key>a</key><integer>1</integer><key>b</key><true/"
+                                                "><key>a</key><integer>3</integer></dict>"),
+                                           "dup.plist");
         EXPECT_EQ(v.keys(), (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(v.intForKey("a"), 3);
         EXPECT_TRUE(log.hasWarning({"dup.plist", "duplicate key 'a'"}));

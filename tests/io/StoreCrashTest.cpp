@@ -2,9 +2,8 @@
 // and reports each one to the parent once flush() has confirmed it; the parent
 // kills the child at random moments, reopens the store and expects every
 // reported value and a store that opens cleanly.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,7 +23,9 @@ using engine::KeyValueStore;
 
 namespace {
 
-std::string keyFor(int round, int value) { return "r" + std::to_string(round) + "_" + std::to_string(value); }
+std::string keyFor(int round, int value) {
+    return "r" + std::to_string(round) + "_" + std::to_string(value);
+}
 
 [[noreturn]] void writer(const std::string& path, int round, int reportFd) {
     engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
@@ -73,7 +74,8 @@ TEST(StoreCrash, EveryFlushedValueSurvivesKillNine) {
         // random moment into the next one.
         const int killAfter = int(random() % 25);
         int value = 0;
-        for (int n = 0; n < killAfter && readReport(fds[0], value, 20000); ++n) reported[round].push_back(value);
+        for (int n = 0; n < killAfter && readReport(fds[0], value, 20000); ++n)
+            reported[round].push_back(value);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         kill(pid, SIGKILL);
         int status = 0;

@@ -2,16 +2,16 @@
 // with everything in it when the test ends.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <stdlib.h>
-
 namespace iotest {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "hs-io-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
@@ -34,7 +34,7 @@ public:
         return p.string();
     }
 
-private:
+  private:
     std::string path_;
 };
 

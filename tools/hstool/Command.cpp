@@ -18,7 +18,9 @@ int Command::usageError() const {
     return 2;
 }
 
-const std::map<std::string, const Command*>& Command::all() { return registry(); }
+const std::map<std::string, const Command*>& Command::all() {
+    return registry();
+}
 
 std::map<std::string, const Command*>& Command::registry() {
     static std::map<std::string, const Command*> commands;  // built before the first registration

@@ -15,7 +15,7 @@
 namespace hstool {
 
 class Command {
-public:
+  public:
     using Run = int (*)(const std::vector<std::string>& args);
 
     Command(const char* name, const char* usage, const char* help, Run run);
@@ -31,7 +31,7 @@ public:
     // Every registered command, by name.
     static const std::map<std::string, const Command*>& all();
 
-private:
+  private:
     static std::map<std::string, const Command*>& registry();
 
     const char* name_;

@@ -25,13 +25,27 @@ void appendJsonString(std::string& out, const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         char buf[8];
@@ -97,13 +111,21 @@ void appendJson(std::string& out, const PlistValue& v, int indent) {
     const std::string pad(std::size_t(indent + 1) * 2, ' ');
     const std::string closePad(std::size_t(indent) * 2, ' ');
     switch (v.type()) {
-        case PlistValue::Type::None: out += "null"; break;
-        case PlistValue::Type::Bool: out += v.asBool() ? "true" : "false"; break;
+        case PlistValue::Type::None:
+            out += "null";
+            break;
+        case PlistValue::Type::Bool:
+            out += v.asBool() ? "true" : "false";
+            break;
         case PlistValue::Type::Integer:
-        case PlistValue::Type::Real: appendNumberOrText(out, v); break;
+        case PlistValue::Type::Real:
+            appendNumberOrText(out, v);
+            break;
         case PlistValue::Type::String:
         case PlistValue::Type::Date:
-        case PlistValue::Type::Data: appendJsonString(out, v.text()); break;
+        case PlistValue::Type::Data:
+            appendJsonString(out, v.text());
+            break;
         case PlistValue::Type::Array:
             if (v.size() == 0) {
                 out += "[]";
@@ -159,7 +181,8 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "plist2json: %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    if (!warning.empty()) std::fprintf(stderr, "plist2json: %s: warning: %s\n", path.c_str(), warning.c_str());
+    if (!warning.empty())
+        std::fprintf(stderr, "plist2json: %s: warning: %s\n", path.c_str(), warning.c_str());
     std::string out;
     appendJson(out, tree, 0);
     out += '\n';
