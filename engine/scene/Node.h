@@ -175,6 +175,9 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& world) {}
     // Sprites shown by a frame animation take the frame through this hook.
     virtual void setAnimationFrame(Ref* frame) {}
+    // The frame shown now (null for nodes without frames); frame animations
+    // read it to put the original frame back when they stop.
+    virtual Ref* getAnimationFrame() const { return nullptr; }
 
 protected:
     void childrenChanged();
