@@ -7,7 +7,7 @@
 # hs_content_generator(NAME name OUTPUT stamp COMMAND cmd... DEPENDS files...)
 #   adds a generator run whenever its inputs change; `content` builds them all.
 
-define_property(GLOBAL PROPERTY HS_CONTENT_STAMPS BRIEF_DOCS "generator stamps" FULL_DOCS "generator stamps")
+define_property(GLOBAL PROPERTY HS_CONTENT_STAMPS BRIEF_DOCS "generator targets" FULL_DOCS "generator targets")
 
 function(hs_content_generator)
   cmake_parse_arguments(ARG "" "NAME" "COMMAND;DEPENDS" ${ARGN})
@@ -20,7 +20,10 @@ function(hs_content_generator)
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Generating content: ${ARG_NAME}"
     VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY HS_CONTENT_STAMPS ${stamp})
+  # A custom command's output is only visible in its own directory, so each
+  # generator gets a target here and `content` depends on the targets.
+  add_custom_target(content_${ARG_NAME} DEPENDS ${stamp})
+  set_property(GLOBAL APPEND PROPERTY HS_CONTENT_STAMPS content_${ARG_NAME})
 endfunction()
 
 function(hs_content_finish)
@@ -34,10 +37,13 @@ function(hs_content_finish)
     DEPENDS ${static_files}
     COMMENT "Copying hand-made content"
     VERBATIM)
-  get_property(stamps GLOBAL PROPERTY HS_CONTENT_STAMPS)
+  get_property(generators GLOBAL PROPERTY HS_CONTENT_STAMPS)
   if(HS_BUILD_CONTENT)
-    add_custom_target(content ALL DEPENDS ${static_stamp} ${stamps})
+    add_custom_target(content ALL DEPENDS ${static_stamp})
   else()
-    add_custom_target(content DEPENDS ${static_stamp} ${stamps})
+    add_custom_target(content DEPENDS ${static_stamp})
+  endif()
+  if(generators)
+    add_dependencies(content ${generators})
   endif()
 endfunction()
