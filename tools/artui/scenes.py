@@ -8,7 +8,7 @@ import math
 import cairo
 
 import uikit as K
-from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
+from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade  # noqa: F401
 from hsart import draw
 from hsart.draw import smooth_path
 
@@ -177,14 +177,7 @@ def walker(ctx, x, ground, h, seed, color="ink", rim=None, arms="forward", lean=
             draw.capsule(ctx, -6, -76, -10, -50, 4.5, 3.5)
             ctx.fill()
         ctx.restore()
-    if rim:
-        ctx.save()
-        ctx.translate(-1.6 * facing, -1.2)
-        set_source(ctx, rim, 0.9)
-        body()
-        ctx.restore()
-    set_source(ctx, color)
-    body()
+    rim_lit(ctx, lambda c: body(), color, rim, 1.8 * k, -1.0 * k, 0.9)
     # eyes
     ctx.save()
     ctx.translate(x, ground)
@@ -208,63 +201,88 @@ def horde(ctx, x0, x1, ground, h, seed, n, color="ink", rim=None, facing=1):
         walker(ctx, x, g, hh, sd, color, rim, arms, lean=rng.uniform(0.05, 0.3) * facing, facing=facing)
 
 
-def survivor(ctx, x, ground, h, color="ink", rim="fire_orange", facing=1, aim=0.0):
-    """The player's figure: a survivor in a long coat holding a rifle, as a rim-lit silhouette."""
+def rim_lit(ctx, shape, color, rim, dx, dy, rim_alpha=0.95):
+    """Fill `shape(ctx)` (which fills its own parts) in `color`, with a crescent of `rim` light on the
+    edge facing (dx, dy): the silhouette minus itself shifted away from the light."""
+    set_source(ctx, color)
+    shape(ctx)
+    if not rim:
+        return
+    ctx.push_group()
+    set_source(ctx, rim, rim_alpha)
+    shape(ctx)
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_DEST_OUT)
+    ctx.translate(-dx, -dy)
+    set_source(ctx, (0, 0, 0), 1.0)
+    shape(ctx)
+    ctx.restore()
+    ctx.pop_group_to_source()
+    ctx.paint()
+
+
+def survivor(ctx, x, ground, h, color="ink", rim="fire_orange", facing=1, aim=0.0, light=(-1, -0.6)):
+    """The player's figure: a survivor in a long tattered coat shouldering a rifle, rim-lit."""
     k = h / 100.0
 
-    def body():
-        ctx.save()
-        ctx.translate(x, ground)
-        ctx.scale(facing * k, k)
-        # legs, boots
-        draw.capsule(ctx, -4, -46, -9, -3, 5.5, 5)
-        ctx.fill()
-        draw.capsule(ctx, 4, -46, 10, -3, 5.5, 5)
-        ctx.fill()
-        ellipse(ctx, -8, -2, 7, 3)
-        ctx.fill()
-        ellipse(ctx, 12, -2, 7, 3)
-        ctx.fill()
-        # coat
-        ctx.move_to(-10, -84)
-        ctx.curve_to(-14, -70, -17, -50, -19, -30)
-        ctx.line_to(-4, -34)
-        ctx.line_to(5, -33)
-        ctx.line_to(17, -30)
-        ctx.curve_to(15, -52, 13, -70, 10, -84)
-        ctx.close_path()
-        ctx.fill()
-        # head with a hood-like cap and a scarf
-        circle(ctx, 1, -91, 7.5)
-        ctx.fill()
-        ctx.move_to(-8, -94)
-        ctx.curve_to(-6, -103, 8, -103, 10, -94)
-        ctx.line_to(14, -93)
-        ctx.line_to(-8, -92)
-        ctx.close_path()
-        ctx.fill()
-        ctx.restore()
-        # rifle and arms, rotated by the aim
-        ctx.save()
-        ctx.translate(x, ground)
-        ctx.scale(facing * k, k)
-        ctx.translate(2, -76)
-        ctx.rotate(-aim)
-        K.polygon(ctx, [(-14, 2), (-2, -1), (40, -3), (40, 1), (12, 3), (8, 9), (2, 9), (-2, 4), (-14, 7)])
-        ctx.fill()
-        draw.capsule(ctx, -6, -6, 14, 0, 4.2, 3.6)
-        ctx.fill()
-        draw.capsule(ctx, 4, -4, 24, -1, 4.0, 3.4)
-        ctx.fill()
-        ctx.restore()
-    if rim:
-        ctx.save()
-        ctx.translate(1.8 * facing, -1.0)
-        set_source(ctx, rim, 0.95)
-        body()
-        ctx.restore()
-    set_source(ctx, color)
-    body()
+    def shape(c):
+        c.save()
+        c.translate(x, ground)
+        c.scale(facing * k, k)
+        # legs apart, boots
+        draw.capsule(c, -3, -44, -12, -4, 5.2, 4.2)
+        c.fill()
+        draw.capsule(c, 4, -44, 12, -4, 5.2, 4.2)
+        c.fill()
+        polygon(c, [(-18, 0), (-16, -6), (-8, -7), (-6, 0)])
+        c.fill()
+        polygon(c, [(8, -7), (16, -6), (21, 0), (8, 0)])
+        c.fill()
+        # long coat, its tattered hem blown back
+        c.move_to(-9, -84)
+        c.curve_to(-13, -70, -16, -52, -26, -30)
+        c.line_to(-22, -26)
+        c.line_to(-18, -31)
+        c.line_to(-14, -25)
+        c.line_to(-10, -32)
+        c.line_to(-4, -36)
+        c.line_to(4, -36)
+        c.curve_to(8, -52, 10, -70, 10, -84)
+        c.curve_to(4, -88, -4, -88, -9, -84)
+        c.close_path()
+        c.fill()
+        # scarf tails
+        c.move_to(-3, -86)
+        c.curve_to(-12, -86, -18, -84, -26, -78)
+        c.line_to(-22, -84)
+        c.line_to(-28, -86)
+        c.curve_to(-18, -92, -10, -92, -2, -90)
+        c.close_path()
+        c.fill()
+        # head, messy hair
+        circle(c, 1.5, -92, 6.8)
+        c.fill()
+        polygon(c, [(-6, -93), (-9, -96), (-5, -97.5), (-4, -100), (0, -99), (3, -100.5), (5, -98.5), (9, -97),
+                    (8, -93)])
+        c.fill()
+        c.restore()
+        # rifle shouldered, both arms on it
+        c.save()
+        c.translate(x, ground)
+        c.scale(facing * k, k)
+        c.translate(3, -80)
+        c.rotate(-aim)
+        polygon(c, [(-10, -2), (-4, -4), (6, -3), (12, -5), (50, -5), (50, -2.5), (22, -1.5), (16, 4), (10, 4),
+                    (8, 1), (-2, 2), (-10, 5)])
+        c.fill()
+        c.rectangle(12, -9, 14, 3.5)
+        c.fill()
+        draw.capsule(c, -6, 4, 10, 1, 4.2, 3.4)
+        c.fill()
+        draw.capsule(c, -4, 2, 26, -1, 3.8, 3.2)
+        c.fill()
+        c.restore()
+    rim_lit(ctx, shape, color, rim, light[0] * 2.4 * k / 3.8 * facing, light[1] * 2.4 * k / 3.8)
 
 
 def skyline(ctx, x, w, ground, seed, hmin, hmax, color="ink", windows="fire_yellow", burning=0.0):

@@ -137,7 +137,14 @@ def draw_title_logo(ctx, s):
         ctx.move_to(cx + math.cos(ang) * 61, cy + math.sin(ang) * 61)
         ctx.line_to(cx + math.cos(ang) * 99, cy + math.sin(ang) * 99)
     ink(ctx, 4.5, "blood_bright")
-    letter_title(ctx, "Hollowstrike", 96, w / 2, 126)
+    # size the word to the picture's width
+    size = 96
+    ctx.save()
+    width = K.text_path(ctx, "Hollowstrike", size, 0, 0)
+    ctx.new_path()
+    ctx.restore()
+    size = min(size, size * (w - 36) / max(width, 1))
+    letter_title(ctx, "Hollowstrike", size, w / 2, 126)
     K.drips(ctx, w * 0.16, w * 0.84, 124, 404, max_len=34, n=7, width=8)
     # subtitle band
     band_y = 160
