@@ -1,0 +1,110 @@
+#include "audio/AudioEngine.h"
+
+#include "audio/AudioOutput.h"
+#include "audio/PlatformAudioOutput.h"
+#include "settings/UserSettings.h"
+
+namespace {
+AudioEngine* gInstance = nullptr;
+}
+
+AudioEngine* AudioEngine::sharedInstance() {
+    if (!gInstance) gInstance = new AudioEngine();
+    return gInstance;
+}
+
+void AudioEngine::resetForTests() {
+    if (gInstance) gInstance->release();
+    gInstance = nullptr;
+}
+
+void AudioEngine::setOutput(AudioOutput* output) { output_ = output; }
+
+AudioOutput* AudioEngine::output() const {
+    return output_ ? output_ : static_cast<AudioOutput*>(PlatformAudioOutput::shared());
+}
+
+void AudioEngine::setBackgroundMusic(const std::string& file) { currentMusic_ = file; }
+
+bool AudioEngine::currentBackgroundMusicIs(const std::string& file) const {
+    if (currentMusic_.empty()) return false;
+    return currentMusic_.compare(0, file.size(), file) == 0;
+}
+
+void AudioEngine::preloadBackgroundMusic() {
+    if (!currentMusic_.empty()) output()->preloadBackgroundMusic(currentMusic_);
+}
+
+void AudioEngine::startMusic(bool loop) {
+    if (currentMusic_.empty()) return;
+    if (!UserSettings::sharedInstance()->playBGM()) return;
+    if (output()->isBackgroundMusicPlaying()) return;
+    output()->playBackgroundMusic(currentMusic_, loop);
+}
+
+void AudioEngine::playBackgroundMusic() { startMusic(true); }
+
+void AudioEngine::playBackgroundMusicWithoutLoop() { startMusic(false); }
+
+void AudioEngine::stopBackgroundMusic() {
+    if (output()->isBackgroundMusicPlaying()) output()->stopBackgroundMusic();
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    if (output()->isBackgroundMusicPlaying()) output()->pauseBackgroundMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    if (!UserSettings::sharedInstance()->playBGM()) return;
+    if (!output()->isBackgroundMusicPlaying()) output()->resumeBackgroundMusic();
+}
+
+bool AudioEngine::startScreenAudio(const std::string& music, const std::vector<std::string>& effects,
+                                   bool keepSharedMusic) {
+    if (keepSharedMusic && currentBackgroundMusicIs(music)) return false;
+    unloadAllFXSounds();
+    setBackgroundMusic(music);
+    preloadBackgroundMusic();
+    playBackgroundMusic();
+    for (const std::string& effect : effects) preloadFXSound(effect);
+    return true;
+}
+
+void AudioEngine::preloadFXSound(const std::string& file) {
+    preloadedEffects_.push_back(file);
+    output()->preloadEffect(file);
+}
+
+void AudioEngine::unloadAllFXSounds() {
+    // Swap first: the list is empty even if unloading leads back here.
+    std::vector<std::string> effects;
+    effects.swap(preloadedEffects_);
+    for (const std::string& effect : effects) output()->unloadEffect(effect);
+}
+
+unsigned AudioEngine::playFXSound(const std::string& file) {
+    if (!UserSettings::sharedInstance()->playSounds()) return 0;
+    return output()->playEffect(file);
+}
+
+void AudioEngine::toggleSoundOnOff() {
+    UserSettings* settings = UserSettings::sharedInstance();
+    settings->setPlaySounds(!settings->playSounds());
+}
+
+void AudioEngine::toggleBGMOnOff() {
+    UserSettings* settings = UserSettings::sharedInstance();
+    settings->setPlayBGM(!settings->playBGM());
+    if (settings->playBGM()) {
+        playBackgroundMusic();
+    } else {
+        stopBackgroundMusic();
+    }
+}
+
+void AudioEngine::end() {
+    unloadAllFXSounds();
+    stopBackgroundMusic();
+    currentMusic_.clear();
+    output()->end();
+}

@@ -1,0 +1,271 @@
+// Shot bookkeeping on the virtual clock: ammunition, reload and trigger
+// discipline of the normal weapon, cool-down of the special weapon and skill,
+// and the gauge fills and colours they drive (on plain nodes).
+#include <gtest/gtest.h>
+
+#include "engine/scene/Node.h"
+#include "game_settings/GameServicesFixture.h"
+#include "weapons/SpecialSkill.h"
+#include "weapons/SpecialWeapon.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponGauge.h"
+
+using gametest::GameServicesFixture;
+
+namespace {
+
+constexpr engine::Color3B kGreen{0, 195, 0};
+constexpr engine::Color3B kRed{191, 0, 0};
+
+// A board node holding the equipment and a display node holding the gauge,
+// both in the running scene, as in a level.
+class WeaponFireTest : public GameServicesFixture {
+protected:
+    void SetUp() override {
+        GameServicesFixture::SetUp();
+        board_ = engine::Node::create();
+        hud_ = engine::Node::create();
+        scene()->addChild(board_);
+        scene()->addChild(hud_);
+        gauge_ = engine::Node::create();
+        gauge_->setColor(kGreen);
+        hud_->addChild(gauge_);
+    }
+
+    Weapon* weapon(WeaponType type, int level) {
+        Weapon* w = Weapon::createWithType(type, level);
+        w->setGauge(gauge_);
+        board_->addChild(w);
+        return w;
+    }
+    SpecialWeapon* specialWeapon(SpecialWeaponType type, int level) {
+        SpecialWeapon* w = SpecialWeapon::createWithType(type, level);
+        w->setGauge(gauge_);
+        board_->addChild(w);
+        return w;
+    }
+    // A press of the shoot button followed by its release.
+    bool press(Weapon* w) {
+        bool fired = w->shoot();
+        w->triggerLeft();
+        return fired;
+    }
+    void wait(float seconds) { step(framesFor(seconds)); }
+
+    engine::Node* board_ = nullptr;
+    engine::Node* hud_ = nullptr;
+    engine::Node* gauge_ = nullptr;
+};
+
+TEST_F(WeaponFireTest, AssaultRifleEmptiesItsLoadThenReloadsWithARedRefillingGauge) {
+    Weapon* w = weapon(WeaponTypeAssaultRifle, 0);
+    for (int shot = 1; shot <= 11; ++shot) {
+        ASSERT_TRUE(press(w)) << shot;
+        EXPECT_FLOAT_EQ(gauge_->getScaleX(), (12.f - shot) / 12.f) << shot;
+        EXPECT_EQ(w->getAmmo(), 12 - shot);
+    }
+    step(1);
+    EXPECT_EQ(gauge_->getColor(), kGreen);
+
+    ASSERT_TRUE(w->shoot());  // the last one of the load
+    EXPECT_TRUE(w->isReloading());
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 0.f);
+    step(1);
+    EXPECT_EQ(gauge_->getColor(), kRed);
+    wait(1.0f - gametest::kFrame);
+    EXPECT_NEAR(gauge_->getScaleX(), 0.5f, 0.01f);
+    EXPECT_TRUE(w->isReloading());
+
+    wait(1.0f - 2 * gametest::kFrame);  // a frame before the end of the 2 s reload
+    EXPECT_TRUE(w->isReloading());
+    EXPECT_EQ(audio.timesPlayed("fx_reload.ogg"), 0);
+    step(2);
+    EXPECT_FALSE(w->isReloading());
+    EXPECT_EQ(w->getAmmo(), 12);
+    EXPECT_EQ(audio.timesPlayed("fx_reload.ogg"), 1);
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 1.f);
+    EXPECT_FLOAT_EQ(gauge_->getScaleY(), 1.f);
+    step(1);
+    EXPECT_EQ(gauge_->getColor(), kGreen);
+}
+
+TEST_F(WeaponFireTest, PressingDuringAReloadClicksOncePerPress) {
+    Weapon* w = weapon(WeaponTypeRifle, 0);  // one shot per load, 1 s reload
+    ASSERT_TRUE(press(w));
+    EXPECT_TRUE(w->isReloading());
+
+    // Pressed during the reload: one click; held or pressed again without a
+    // release: silent.
+    EXPECT_FALSE(w->shoot());
+    EXPECT_FALSE(w->shoot());
+    step(10);
+    EXPECT_FALSE(w->shoot());
+    EXPECT_EQ(audio.timesPlayed("fx_no_bullets.ogg"), 1);
+
+    // Released and pressed again, still reloading: another click.
+    w->triggerLeft();
+    EXPECT_FALSE(w->shoot());
+    EXPECT_EQ(audio.timesPlayed("fx_no_bullets.ogg"), 2);
+
+    w->triggerLeft();
+    wait(1.0f);
+    EXPECT_FALSE(w->isReloading());
+    EXPECT_TRUE(press(w));
+    EXPECT_EQ(audio.timesPlayed("fx_no_bullets.ogg"), 2);
+}
+
+TEST_F(WeaponFireTest, AfterAReloadAHeldButtonMustBeReleasedFirst) {
+    Weapon* w = weapon(WeaponTypeShotgun, 3);  // two shots, 2 s reload
+    ASSERT_TRUE(press(w));
+    ASSERT_TRUE(w->shoot());  // last shot; the button stays held through the reload
+    wait(2.0f + gametest::kFrame);
+    ASSERT_FALSE(w->isReloading());
+
+    EXPECT_FALSE(w->shoot());  // still the same press: refused, and silent
+    EXPECT_EQ(audio.timesPlayed("fx_no_bullets.ogg"), 0);
+    EXPECT_EQ(w->getAmmo(), 2);
+
+    w->triggerLeft();
+    EXPECT_TRUE(w->shoot());
+    EXPECT_EQ(w->getAmmo(), 1);
+}
+
+TEST_F(WeaponFireTest, AutomaticWeaponFiresWhileHeldUntilTheLoadIsEmpty) {
+    Weapon* w = weapon(WeaponTypeSMG, 0);  // 32 shots
+    int fired = 0;
+    while (w->shoot()) {  // the board's automatic fire: no release between shots
+        ++fired;
+        ASSERT_LE(fired, 32);
+    }
+    EXPECT_EQ(fired, 32);
+    EXPECT_TRUE(w->isReloading());
+    EXPECT_EQ(audio.timesPlayed("fx_no_bullets.ogg"), 0);  // the trigger was cleared by the last shot
+}
+
+TEST_F(WeaponFireTest, PlasmaGunFiresOncePerPressSilentlyAndLeavesTheGaugeAlone) {
+    gauge_->setScaleX(0.7f);  // whatever the display shows stays
+    Weapon* w = weapon(WeaponTypePlasmaGun, 0);
+    for (int shot = 0; shot < 5; ++shot) {
+        ASSERT_TRUE(press(w)) << shot;
+        step(1);
+        EXPECT_FALSE(w->isReloading());
+    }
+    EXPECT_FALSE(w->shoot() && w->shoot());  // holding gives one shot only
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 0.7f);
+    EXPECT_EQ(gauge_->getColor(), kGreen);
+    EXPECT_EQ(gauge_->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(audio.timesPlayed("fx_reload.ogg"), 0);
+    EXPECT_EQ(audio.timesPlayed("fx_no_bullets.ogg"), 0);
+}
+
+TEST_F(WeaponFireTest, NoWeaponEquippedNeverFires) {
+    Weapon* w = weapon(WeaponTypeNone, 0);
+    EXPECT_FALSE(press(w));
+    step(5);
+    EXPECT_FALSE(press(w));
+    EXPECT_TRUE(audio.effectsPlayed.empty());
+}
+
+TEST_F(WeaponFireTest, ReloadRunsWithTheBoard) {
+    Weapon* w = weapon(WeaponTypeRifle, 2);  // 0.5 s reload
+    ASSERT_TRUE(press(w));
+    board_->pauseSchedulerAndActions();
+    hud_->pauseSchedulerAndActions();
+    wait(3.0f);
+    EXPECT_TRUE(w->isReloading());
+    board_->resumeSchedulerAndActions();
+    wait(0.5f + gametest::kFrame);
+    EXPECT_FALSE(w->isReloading());
+}
+
+TEST_F(WeaponFireTest, WeaponWithoutAGaugeStillKeepsItsBookkeeping) {
+    Weapon* w = Weapon::createWithType(WeaponTypeAssaultRifle, 3);
+    board_->addChild(w);
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(press(w));
+    EXPECT_TRUE(w->isReloading());
+    wait(1.5f + gametest::kFrame);
+    EXPECT_FALSE(w->isReloading());
+    EXPECT_EQ(w->getAmmo(), 16);
+}
+
+TEST_F(WeaponFireTest, ShotSoundGoesThroughTheSoundSwitch) {
+    Weapon* w = weapon(WeaponTypeMinigun, 0);
+    EXPECT_NE(w->playShotSound(), 0u);
+    settings()->setPlaySounds(false);
+    EXPECT_EQ(w->playShotSound(), 0u);
+    EXPECT_EQ(audio.timesPlayed("fx_minigun.ogg"), 1);
+}
+
+// --- special weapon ---
+
+TEST_F(WeaponFireTest, SpecialWeaponCoolsDownBetweenShotsAndIsSpentAfterTheLast) {
+    SpecialWeapon* w = specialWeapon(SpecialWeaponTypeGrenade, 1);  // 3 shots
+    for (int shot = 1; shot <= 2; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(w->shoot());
+        EXPECT_EQ(w->getAmmunition(), 3 - shot);
+        EXPECT_TRUE(w->isBusy());
+        EXPECT_FLOAT_EQ(gauge_->getScaleX(), 0.f);
+        step(1);
+        EXPECT_EQ(gauge_->getColor(), kRed);
+        EXPECT_FALSE(w->shoot());
+        wait(5.0f - gametest::kFrame);
+        EXPECT_NEAR(gauge_->getScaleX(), 0.5f, 0.01f);
+        wait(5.0f - 2 * gametest::kFrame);
+        EXPECT_TRUE(w->isBusy());
+        EXPECT_FALSE(w->shoot());
+        step(2);
+        EXPECT_FALSE(w->isBusy());
+        EXPECT_FLOAT_EQ(gauge_->getScaleX(), 1.f);
+        step(1);
+        EXPECT_EQ(gauge_->getColor(), kGreen);
+    }
+
+    ASSERT_TRUE(w->shoot());  // the last one
+    EXPECT_EQ(w->getAmmunition(), 0);
+    step(1);
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 1.f);
+    EXPECT_EQ(gauge_->getColor(), kRed);
+    wait(30.f);
+    EXPECT_TRUE(w->isBusy());
+    EXPECT_FALSE(w->shoot());
+    EXPECT_EQ(gauge_->getColor(), kRed);
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 1.f);
+}
+
+TEST_F(WeaponFireTest, SingleShotSpecialWeaponIsSpentAtOnce) {
+    SpecialWeapon* w = specialWeapon(SpecialWeaponTypeMissileLauncher, 0);
+    ASSERT_TRUE(w->shoot());
+    step(1);
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 1.f);
+    EXPECT_EQ(gauge_->getColor(), kRed);
+    wait(11.f);
+    EXPECT_FALSE(w->shoot());
+}
+
+TEST_F(WeaponFireTest, NoSpecialWeaponEquippedNeverFires) {
+    SpecialWeapon* w = SpecialWeapon::createWithType(SpecialWeaponTypeNone, 0);  // no gauge either
+    board_->addChild(w);
+    EXPECT_FALSE(w->shoot());
+    EXPECT_FALSE(w->isBusy());
+}
+
+// --- special skill ---
+
+TEST_F(WeaponFireTest, SpecialSkillIsUsedOncePerLevel) {
+    SpecialSkill* s = SpecialSkill::createWithType(SpecialSkillTypeBombardment, 2);
+    board_->addChild(s);
+    ASSERT_TRUE(s->shoot());
+    EXPECT_EQ(s->getUses(), 0);
+    EXPECT_TRUE(s->isBusy());
+    EXPECT_FALSE(s->shoot());
+    wait(10.f + gametest::kFrame);
+    EXPECT_FALSE(s->isBusy());
+    EXPECT_FALSE(s->shoot());  // cooled down, but no use left
+
+    SpecialSkill* none = SpecialSkill::createWithType(SpecialSkillTypeNone, 0);
+    board_->addChild(none);
+    EXPECT_FALSE(none->shoot());
+}
+
+}  // namespace
