@@ -3,7 +3,7 @@ import math
 import os
 
 import uikit as K
-import scenes as S
+
 from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
 from hsart import Canvas, Sheet, draw
 

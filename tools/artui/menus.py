@@ -6,7 +6,7 @@ the faces are dark and even, and the selected look is lit from inside rather tha
 import math
 
 import uikit as K
-from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
+from uikit import Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
 from hsart import Sheet, draw
 
 SIZES = {

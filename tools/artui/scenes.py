@@ -8,7 +8,7 @@ import math
 import cairo
 
 import uikit as K
-from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade  # noqa: F401
+from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
 from hsart import draw
 from hsart.draw import smooth_path
 

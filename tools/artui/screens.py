@@ -7,7 +7,7 @@ import math
 
 import uikit as K
 import scenes as S
-from uikit import C, Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
+from uikit import Rng, circle, ellipse, ink, linear, polygon, radial, rounded_rect, set_source, shade
 from hsart import Sheet, draw
 
 FULL = (1138, 720)

@@ -12,9 +12,9 @@ import cairo
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
 
-from hsart import draw, palette, style  # noqa: E402
+from hsart import draw, palette  # noqa: E402
 from hsart.draw import Rng, circle, ellipse, linear, polygon, radial, rounded_rect, smooth_path  # noqa: E402,F401
-from hsart.style import OUTLINE, OUTLINE_BOLD, OUTLINE_THIN, fill_ink, ink, set_source  # noqa: E402,F401
+from hsart.style import OUTLINE, OUTLINE_BOLD, OUTLINE_THIN, ink, set_source  # noqa: E402,F401
 
 C = palette.rgb
 mix = palette.mix
@@ -23,7 +23,6 @@ shade = palette.shade
 # Lettering faces. The title face is a heavy gothic display face; the fallback keeps the build working
 # (with a warning) on a machine where the font package is missing.
 TITLE_FACE = "Gamaliel"
-HORROR_FACE = "Dark Side BRK"
 FALLBACK_FACE = "DejaVu Sans"
 
 _face_cache = {}
