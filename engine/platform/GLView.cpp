@@ -27,7 +27,7 @@ void GLView::setFrameSize(float width, float height) {
         return;
     }
     frameSize_ = Size(width, height);
-    if (!hasDesign_) designSize_ = frameSize_;
+    if (!hasDesign_) requestedSize_ = frameSize_;
     update();
 }
 
@@ -36,16 +36,16 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
         logWarning("GLView", "design resolution %gx%g refused", width, height);
         return;
     }
-    designSize_ = Size(width, height);
+    requestedSize_ = Size(width, height);
     policy_ = policy;
     hasDesign_ = true;
     update();
 }
 
 void GLView::update() {
-    float sx = frameSize_.width / designSize_.width;
-    float sy = frameSize_.height / designSize_.height;
-    Size canvas = designSize_;
+    float sx = frameSize_.width / requestedSize_.width;
+    float sy = frameSize_.height / requestedSize_.height;
+    Size canvas = requestedSize_;
     switch (policy_) {
         case ResolutionPolicy::ExactFit:
             break;
@@ -64,7 +64,7 @@ void GLView::update() {
             canvas.height = std::ceil(frameSize_.height / sy);
             break;
     }
-    if (canvas != designSize_) designSize_ = canvas;
+    designSize_ = canvas;
     scaleX_ = sx;
     scaleY_ = sy;
     float vw = designSize_.width * sx, vh = designSize_.height * sy;

@@ -64,7 +64,8 @@ private:
     void update();
 
     Size frameSize_{960.f, 640.f};
-    Size designSize_{960.f, 640.f};
+    Size requestedSize_{960.f, 640.f};  // as given to setDesignResolutionSize
+    Size designSize_{960.f, 640.f};     // the canvas (grows on one axis for FixedHeight/Width)
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     bool hasDesign_ = false;
     float scaleX_ = 1.f, scaleY_ = 1.f;

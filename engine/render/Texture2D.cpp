@@ -1,0 +1,214 @@
+// Texture2D: CPU pixels and their lazily uploaded GL texture (see Texture2D.h).
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/platform/GLContext.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+namespace {
+
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+int nextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+// Bilinear resample with wrap-around sampling, so the tile's edges stay seamless.
+std::vector<std::uint8_t> resampleWrapped(const std::vector<std::uint8_t>& src, int sw, int sh, int dw,
+                                          int dh) {
+    std::vector<std::uint8_t> dst(std::size_t(dw) * dh * 4);
+    for (int y = 0; y < dh; ++y) {
+        float fy = (y + 0.5f) * sh / dh - 0.5f;
+        int y0 = int(std::floor(fy));
+        float ty = fy - y0;
+        int ya = (y0 % sh + sh) % sh, yb = ((y0 + 1) % sh + sh) % sh;
+        for (int x = 0; x < dw; ++x) {
+            float fx = (x + 0.5f) * sw / dw - 0.5f;
+            int x0 = int(std::floor(fx));
+            float tx = fx - x0;
+            int xa = (x0 % sw + sw) % sw, xb = ((x0 + 1) % sw + sw) % sw;
+            for (int c = 0; c < 4; ++c) {
+                float p00 = src[(std::size_t(ya) * sw + xa) * 4 + c], p10 = src[(std::size_t(ya) * sw + xb) * 4 + c];
+                float p01 = src[(std::size_t(yb) * sw + xa) * 4 + c], p11 = src[(std::size_t(yb) * sw + xb) * 4 + c];
+                float v = (p00 * (1 - tx) + p10 * tx) * (1 - ty) + (p01 * (1 - tx) + p11 * tx) * ty;
+                dst[(std::size_t(y) * dw + x) * 4 + c] = std::uint8_t(std::min(255.f, v + 0.5f));
+            }
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() : params_{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE} {}
+
+Texture2D::~Texture2D() {
+    if (name_ && generation_ == GLContext::currentGeneration()) glDeleteTextures(1, &name_);
+}
+
+Texture2D* Texture2D::createWithImage(Image image, const std::string& nameForLog) {
+    auto* t = new Texture2D();
+    if (!t->initWithImage(std::move(image), nameForLog)) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog) {
+    auto* t = new Texture2D();
+    if (!t->initEmpty(pixelsWide, pixelsHigh, nameForLog)) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+bool Texture2D::initWithImage(Image image, const std::string& nameForLog) {
+    path_ = nameForLog;
+    if (image.empty() || image.pixels.size() != std::size_t(image.width) * image.height * 4) {
+        logWarning("Texture", "%s: no pixels to make a texture of", path_.c_str());
+        return false;
+    }
+    image.premultiply();
+    width_ = image.width;
+    height_ = image.height;
+    pixels_ = std::move(image.pixels);
+    return true;
+}
+
+bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog) {
+    path_ = nameForLog;
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxSide || pixelsHigh > Image::kMaxSide) {
+        logWarning("Texture", "%s: size %dx%d refused", path_.c_str(), pixelsWide, pixelsHigh);
+        return false;
+    }
+    width_ = pixelsWide;
+    height_ = pixelsHigh;
+    return true;
+}
+
+Size Texture2D::getContentSize() const {
+    float csf = Director::getInstance()->getContentScaleFactor();
+    if (!(csf > 0)) csf = 1.f;
+    return Size(width_ / csf, height_ / csf);
+}
+
+std::uint32_t Texture2D::getName() {
+    std::uint32_t current = GLContext::currentGeneration();
+    if (name_ && generation_ == current) return name_;
+    if (current == 0) return 0;
+    if (generation_ != current) {
+        name_ = 0;  // a name from another context is never deleted here
+        uploadFailed_ = false;
+    }
+    if (!uploadFailed_ && !upload()) uploadFailed_ = true;
+    return name_;
+}
+
+void Texture2D::invalidateGL() {
+    name_ = 0;
+    generation_ = 0;
+    uploadFailed_ = false;
+}
+
+bool Texture2D::upload() {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::uint8_t* data = pixels_.empty() ? nullptr : pixels_.data();
+    int w = width_, h = height_;
+    std::vector<std::uint8_t> resampled;
+    bool repeat = params_.wrapS == GL_REPEAT || params_.wrapT == GL_REPEAT;
+    if (repeat && data && (!isPowerOfTwo(w) || !isPowerOfTwo(h)) &&
+        !(GLContext::current() && GLContext::current()->hasExtension("GL_OES_texture_npot"))) {
+        int pw = nextPowerOfTwo(w), ph = nextPowerOfTwo(h);
+        logInfo("Texture", "%s: %dx%d tiles, resampled to %dx%d for repeat wrapping", path_.c_str(), w, h, pw, ph);
+        resampled = resampleWrapped(pixels_, w, h, pw, ph);
+        data = resampled.data();
+        w = pw;
+        h = ph;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        logError("Texture", "%s: upload of %dx%d failed (GL error 0x%04x)", path_.c_str(), w, h, err);
+        glDeleteTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+        return false;
+    }
+    name_ = name;
+    generation_ = GLContext::currentGeneration();
+    applyParams();
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    return true;
+}
+
+void Texture2D::applyParams() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(params_.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(params_.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(params_.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(params_.wrapT));
+}
+
+void Texture2D::setTexParameters(const TexParams& params) {
+    bool wasRepeat = isRepeat();
+    params_ = params;
+    if (!name_ || generation_ != GLContext::currentGeneration()) return;
+    if (wasRepeat != isRepeat()) {
+        // the resampling decision depends on the wrap mode: upload again
+        glDeleteTextures(1, &name_);
+        name_ = 0;
+        getName();
+        return;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    applyParams();
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    TexParams p = params_;
+    p.minFilter = p.magFilter = GL_LINEAR;
+    setTexParameters(p);
+}
+
+void Texture2D::setAliasTexParameters() {
+    TexParams p = params_;
+    p.minFilter = p.magFilter = GL_NEAREST;
+    setTexParameters(p);
+}
+
+void Texture2D::setRepeat(bool repeat) {
+    TexParams p = params_;
+    p.wrapS = p.wrapT = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    setTexParameters(p);
+}
+
+bool Texture2D::isRepeat() const { return params_.wrapS == GL_REPEAT || params_.wrapT == GL_REPEAT; }
+
+Color4B Texture2D::getPixel(int x, int y) const {
+    if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    const std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+}  // namespace engine
