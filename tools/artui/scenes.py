@@ -190,6 +190,43 @@ def walker(ctx, x, ground, h, seed, color="ink", rim=None, arms="forward", lean=
     ctx.restore()
 
 
+def grave_hand(ctx, x, ground, h, seed, color="ink", rim=None, tilt=0.0):
+    """A clawing hand and forearm breaking out of the ground at (x, ground), height h."""
+    rng = Rng(seed)
+    k = h / 100.0
+    curls = [rng.uniform(0.1, 0.6) for _ in range(4)]
+
+    def shape(c):
+        c.save()
+        c.translate(x, ground)
+        c.rotate(tilt)
+        c.scale(k, k)
+        draw.capsule(c, 0, 10, 2, -58, 9, 7.5)
+        c.fill()
+        ellipse(c, 2, -66, 12, 13)
+        c.fill()
+        for i, cu in enumerate(curls):
+            fx = -8 + i * 5.5
+            ang = -math.pi / 2 + (i - 1.5) * 0.22
+            mx, my = fx + math.cos(ang) * 14, -74 + math.sin(ang) * 14
+            draw.capsule(c, fx, -74, mx, my, 3.4, 3.0)
+            c.fill()
+            ang2 = ang + cu * (1 if i > 1 else -1)
+            draw.capsule(c, mx, my, mx + math.cos(ang2) * 11, my + math.sin(ang2) * 11, 3.0, 2.2)
+            c.fill()
+        draw.capsule(c, -9, -62, -20, -74, 3.6, 2.6)
+        c.fill()
+        # clods of earth thrown up around the wrist
+        c.restore()
+        c.save()
+        c.translate(x, ground)
+        for j in range(5):
+            ellipse(c, (j - 2) * 9 * k, -2 * k, 6 * k, 3.5 * k)
+            c.fill()
+        c.restore()
+    rim_lit(ctx, shape, color, rim, 1.5 * k, -1.0 * k, 0.9)
+
+
 def horde(ctx, x0, x1, ground, h, seed, n, color="ink", rim=None, facing=1):
     rng = Rng(seed)
     items = []

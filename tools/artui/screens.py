@@ -86,9 +86,10 @@ def draw_intro1(ctx, s):
     S.horde(ctx, w * 0.1, w * 0.9, h * 1.02, 230, 104, 5, color="ink", rim="fire_orange")
     # hands breaking out of the ground in the foreground
     rng = Rng(105)
-    for i in range(6):
-        x = rng.uniform(40, w - 40)
-        S.walker(ctx, x, h + 140, 200, 106 + i, color="ink", rim="fire_red", arms="up", lean=rng.uniform(-0.2, 0.2))
+    for i in range(7):
+        x = 60 + i * (w - 120) / 6.0 + rng.uniform(-40, 40)
+        S.grave_hand(ctx, x, h + 6, rng.uniform(100, 150), 106 + i, color="ink", rim="fire_red",
+                     tilt=rng.uniform(-0.35, 0.35))
     S.halftone(ctx, 0, h * 0.55, w, h * 0.45, 9, "ink", 0.35)
     caption_band(ctx, w, h)
     K.vignette(ctx, w, h, 0.85)
@@ -250,9 +251,9 @@ def draw_last_image(ctx, s):
     S.ridge(ctx, 0, h * 0.8, w, h, 602, 30, n=10, color="ink")
     # a road to the sun and the survivor walking it, fallen ghouls on the way
     K.polygon(ctx, [(w * 0.3, h * 0.76), (w * 0.34, h * 0.76), (w * 0.62, h), (w * 0.02, h)])
-    set_source(ctx, shade("earth_dark", 0.8))
+    ctx.set_source(linear(0, h * 0.76, 0, h, [(0, shade("earth_light", 0.8)), (1, "earth_dark")]))
     ctx.fill()
-    S.survivor(ctx, w * 0.36, h * 0.9, 180, rim="fire_yellow", facing=-1, aim=-0.6)
+    S.survivor(ctx, w * 0.36, h * 0.9, 180, rim="fire_yellow", facing=-1, aim=-0.6, light=(1, -0.4))
     rng = Rng(603)
     for i in range(7):
         x = rng.uniform(w * 0.45, w * 0.98)
@@ -260,7 +261,7 @@ def draw_last_image(ctx, s):
         ctx.save()
         ctx.translate(x, y)
         ctx.rotate(math.pi / 2 * (1 if i % 2 else -1) * 0.95)
-        S.walker(ctx, 0, 0, 90, 604 + i, color="ink", rim=None, arms="down")
+        S.walker(ctx, 0, 0, 90, 604 + i, color="ink", rim="fire_orange", arms="down")
         ctx.restore()
     # the right part stays dark for the closing words
     ctx.set_source(linear(w * 0.55, 0, w, 0, [(0, "ink", 0), (1, "ink", 0.7)]))
