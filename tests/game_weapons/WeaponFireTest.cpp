@@ -166,16 +166,18 @@ TEST_F(WeaponFireTest, NoWeaponEquippedNeverFires) {
     EXPECT_TRUE(audio.effectsPlayed.empty());
 }
 
-TEST_F(WeaponFireTest, ReloadRunsWithTheBoard) {
+// The pause menu and the background pause the director: a reload waits too.
+TEST_F(WeaponFireTest, ReloadStopsWhileTheGameIsPaused) {
     Weapon* w = weapon(WeaponTypeRifle, 2);  // 0.5 s reload
     ASSERT_TRUE(press(w));
-    board_->pauseSchedulerAndActions();
-    hud_->pauseSchedulerAndActions();
+    engine::Director::getInstance()->pause();
     wait(3.0f);
     EXPECT_TRUE(w->isReloading());
-    board_->resumeSchedulerAndActions();
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 0.f);
+    engine::Director::getInstance()->resume();
     wait(0.5f + gametest::kFrame);
     EXPECT_FALSE(w->isReloading());
+    EXPECT_FLOAT_EQ(gauge_->getScaleX(), 1.f);
 }
 
 TEST_F(WeaponFireTest, WeaponWithoutAGaugeStillKeepsItsBookkeeping) {
