@@ -387,7 +387,8 @@ TEST_F(UserSettingsTest, ResetErasesProgressAndKeepsTheOptions) {
 
     s->resetData();
 
-    for (UserSettings* view : {s, restart()}) {
+    // In memory at once, and from the store on the next run.
+    auto expectReset = [](UserSettings* view) {
         EXPECT_EQ(view->language(), "ca");
         EXPECT_FALSE(view->playSounds());
         EXPECT_FALSE(view->playBGM());
@@ -417,7 +418,9 @@ TEST_F(UserSettingsTest, ResetErasesProgressAndKeepsTheOptions) {
         EXPECT_EQ(view->endlessModeLevel(), -1);
         EXPECT_EQ(view->facebookShare(), 0);
         EXPECT_EQ(view->playerHealth(), 100);
-    }
+    };
+    expectReset(s);
+    expectReset(restart());
     EXPECT_EQ(store()->getStringForKey("LEVELS_UNLOCKED"), "1");
 }
 
