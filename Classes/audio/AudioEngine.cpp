@@ -18,13 +18,17 @@ void AudioEngine::resetForTests() {
     gInstance = nullptr;
 }
 
-void AudioEngine::setOutput(AudioOutput* output) { output_ = output; }
+void AudioEngine::setOutput(AudioOutput* output) {
+    output_ = output;
+}
 
 AudioOutput* AudioEngine::output() const {
     return output_ ? output_ : static_cast<AudioOutput*>(PlatformAudioOutput::shared());
 }
 
-void AudioEngine::setBackgroundMusic(const std::string& file) { currentMusic_ = file; }
+void AudioEngine::setBackgroundMusic(const std::string& file) {
+    currentMusic_ = file;
+}
 
 bool AudioEngine::currentBackgroundMusicIs(const std::string& file) const {
     if (currentMusic_.empty()) return false;
@@ -42,9 +46,13 @@ void AudioEngine::startMusic(bool loop) {
     output()->playBackgroundMusic(currentMusic_, loop);
 }
 
-void AudioEngine::playBackgroundMusic() { startMusic(true); }
+void AudioEngine::playBackgroundMusic() {
+    startMusic(true);
+}
 
-void AudioEngine::playBackgroundMusicWithoutLoop() { startMusic(false); }
+void AudioEngine::playBackgroundMusicWithoutLoop() {
+    startMusic(false);
+}
 
 void AudioEngine::stopBackgroundMusic() {
     if (output()->isBackgroundMusicPlaying()) output()->stopBackgroundMusic();

@@ -19,7 +19,7 @@
 class AudioOutput;
 
 class AudioEngine : public engine::Ref {
-public:
+  public:
     static AudioEngine* sharedInstance();
     // Drops the instance (and any test output); the next sharedInstance()
     // starts afresh with no music and no effects.
@@ -70,7 +70,7 @@ public:
     // player down.
     void end();
 
-private:
+  private:
     AudioEngine() = default;
     ~AudioEngine() override = default;
 

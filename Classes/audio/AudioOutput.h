@@ -6,7 +6,7 @@
 #include <string>
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
 
     virtual void preloadBackgroundMusic(const std::string& file) = 0;

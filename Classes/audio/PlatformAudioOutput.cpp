@@ -17,11 +17,17 @@ void PlatformAudioOutput::playBackgroundMusic(const std::string& file, bool loop
     AudioPlayer::getInstance()->playBackgroundMusic(file, loop);
 }
 
-void PlatformAudioOutput::stopBackgroundMusic() { AudioPlayer::getInstance()->stopBackgroundMusic(); }
+void PlatformAudioOutput::stopBackgroundMusic() {
+    AudioPlayer::getInstance()->stopBackgroundMusic();
+}
 
-void PlatformAudioOutput::pauseBackgroundMusic() { AudioPlayer::getInstance()->pauseBackgroundMusic(); }
+void PlatformAudioOutput::pauseBackgroundMusic() {
+    AudioPlayer::getInstance()->pauseBackgroundMusic();
+}
 
-void PlatformAudioOutput::resumeBackgroundMusic() { AudioPlayer::getInstance()->resumeBackgroundMusic(); }
+void PlatformAudioOutput::resumeBackgroundMusic() {
+    AudioPlayer::getInstance()->resumeBackgroundMusic();
+}
 
 bool PlatformAudioOutput::isBackgroundMusicPlaying() {
     return AudioPlayer::getInstance()->isBackgroundMusicPlaying();
@@ -39,4 +45,6 @@ unsigned PlatformAudioOutput::playEffect(const std::string& file) {
     return AudioPlayer::getInstance()->playEffect(file, false);
 }
 
-void PlatformAudioOutput::end() { AudioPlayer::getInstance()->end(); }
+void PlatformAudioOutput::end() {
+    AudioPlayer::getInstance()->end();
+}

@@ -5,7 +5,7 @@
 #include "audio/AudioOutput.h"
 
 class PlatformAudioOutput : public AudioOutput {
-public:
+  public:
     static PlatformAudioOutput* shared();
 
     void preloadBackgroundMusic(const std::string& file) override;

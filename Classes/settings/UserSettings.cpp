@@ -59,16 +59,22 @@ constexpr int kNoEndlessDraw = -1;
 
 UserSettings* gInstance = nullptr;
 
-KeyValueStore* store() { return KeyValueStore::getInstance(); }
+KeyValueStore* store() {
+    return KeyValueStore::getInstance();
+}
 
-bool isKnownLanguage(const std::string& code) { return code == "en" || code == "es" || code == "ca"; }
+bool isKnownLanguage(const std::string& code) {
+    return code == "en" || code == "es" || code == "ca";
+}
 
 std::string normalisedLanguage(const std::string& code) {
     return (code == "es" || code == "ca") ? code : std::string("en");
 }
 
 // The language the device runs in.
-std::string deviceLanguage() { return engine::DeviceLanguage::get(); }
+std::string deviceLanguage() {
+    return engine::DeviceLanguage::get();
+}
 
 // A cell or list number: leading blanks, an optional sign, then the leading
 // digits (0 when there are none). Values beyond int are clamped.
@@ -146,7 +152,9 @@ void UserSettings::resetForTests() {
     gInstance = nullptr;
 }
 
-UserSettings::UserSettings() { readAll(); }
+UserSettings::UserSettings() {
+    readAll();
+}
 
 void UserSettings::readAll() {
     KeyValueStore* kv = store();
@@ -191,14 +199,28 @@ void UserSettings::storeString(const char* key, const std::string& value, const 
 
 // --- options and progress ---
 
-void UserSettings::setPlaySounds(bool on) { storeBool(kPlaySounds, on, true, playSounds_); }
-void UserSettings::setPlayBGM(bool on) { storeBool(kPlayBGM, on, true, playBGM_); }
-void UserSettings::setLeftHanded(bool on) { storeBool(kLeftHanded, on, false, leftHanded_); }
-void UserSettings::setIntroShown(bool shown) { storeBool(kIntroShown, shown, true, introShown_); }
-void UserSettings::setTutorialShown(bool shown) { storeBool(kTutorialShown, shown, false, tutorialShown_); }
+void UserSettings::setPlaySounds(bool on) {
+    storeBool(kPlaySounds, on, true, playSounds_);
+}
+void UserSettings::setPlayBGM(bool on) {
+    storeBool(kPlayBGM, on, true, playBGM_);
+}
+void UserSettings::setLeftHanded(bool on) {
+    storeBool(kLeftHanded, on, false, leftHanded_);
+}
+void UserSettings::setIntroShown(bool shown) {
+    storeBool(kIntroShown, shown, true, introShown_);
+}
+void UserSettings::setTutorialShown(bool shown) {
+    storeBool(kTutorialShown, shown, false, tutorialShown_);
+}
 
-void UserSettings::setMaxStageUnlocked(int stage) { storeInt(kMaxStageUnlocked, stage, 0, maxStageUnlocked_); }
-void UserSettings::setLastStagePlayed(int stage) { storeInt(kLastStagePlayed, stage, 0, lastStagePlayed_); }
+void UserSettings::setMaxStageUnlocked(int stage) {
+    storeInt(kMaxStageUnlocked, stage, 0, maxStageUnlocked_);
+}
+void UserSettings::setLastStagePlayed(int stage) {
+    storeInt(kLastStagePlayed, stage, 0, lastStagePlayed_);
+}
 
 void UserSettings::increaseCurrentMoney(int amount) {
     storeInt(kCurrentMoney, addClamped(currentMoney_, amount), 0, currentMoney_);
@@ -209,7 +231,9 @@ void UserSettings::increaseTotalMoney(int amount) {
     storeInt(kTotalMoney, addClamped(totalMoney_, amount), 0, totalMoney_);
 }
 
-void UserSettings::setDefaultWeapon(int type) { storeInt(kDefaultWeapon, type, kDefaultWeaponType, defaultWeapon_); }
+void UserSettings::setDefaultWeapon(int type) {
+    storeInt(kDefaultWeapon, type, kDefaultWeaponType, defaultWeapon_);
+}
 void UserSettings::setDefaultSpecialWeapon(int type) {
     storeInt(kDefaultSpecialWeapon, type, 0, defaultSpecialWeapon_);
 }
@@ -290,7 +314,9 @@ bool UserSettings::levelUnlockedForLevel(int stage, int level) const {
     return gridCell(levelsUnlocked_, stage, level) != 0;
 }
 
-int UserSettings::starsForLevel(int stage, int level) const { return gridCell(starsPerLevel_, stage, level); }
+int UserSettings::starsForLevel(int stage, int level) const {
+    return gridCell(starsPerLevel_, stage, level);
+}
 
 std::string UserSettings::rewriteGrid(const std::string& grid, int stage, int level, int value, bool flags) {
     std::vector<std::string> cells = split(grid, "|");
@@ -391,9 +417,15 @@ int UserSettings::ownedUpgrade(const std::string& list, int type) {
     return upgrade;
 }
 
-int UserSettings::getWeaponUpgrade(int type) const { return ownedUpgrade(weaponsObtained_, type); }
-int UserSettings::getSpecialWeaponUpgrade(int type) const { return ownedUpgrade(specialWeaponsObtained_, type); }
-int UserSettings::getSpecialSkillUpgrade(int type) const { return ownedUpgrade(specialSkillsObtained_, type); }
+int UserSettings::getWeaponUpgrade(int type) const {
+    return ownedUpgrade(weaponsObtained_, type);
+}
+int UserSettings::getSpecialWeaponUpgrade(int type) const {
+    return ownedUpgrade(specialWeaponsObtained_, type);
+}
+int UserSettings::getSpecialSkillUpgrade(int type) const {
+    return ownedUpgrade(specialSkillsObtained_, type);
+}
 
 // --- reset ---
 

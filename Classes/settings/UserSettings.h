@@ -29,7 +29,7 @@ class SpecialWeapon;
 class SpecialSkill;
 
 class UserSettings : public engine::Ref {
-public:
+  public:
     static constexpr int kStages = 4;
     static constexpr int kLevelsPerStage = 20;
 
@@ -137,7 +137,7 @@ public:
     const std::string& specialWeaponsObtainedText() const { return specialWeaponsObtained_; }
     const std::string& specialSkillsObtainedText() const { return specialSkillsObtained_; }
 
-private:
+  private:
     UserSettings();
     ~UserSettings() override = default;
 

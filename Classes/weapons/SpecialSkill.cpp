@@ -23,17 +23,19 @@ constexpr float kLaunchWindow = 0.5f;
 
 // Indexed by SpecialSkillType; by upgrade level 0-3 inside.
 const SpecialSkillStats kStats[] = {
-    {{0, 0, 0, 0}, {0, 0, 0, 0}, 0},                     // none
-    {{50, 75, 100, 150}, {0, 0, 0, 0}, 0},               // bombardment
-    {{30, 50, 75, 100}, {5, 10, 20, 30}, 15},            // napalm bomb
-    {{500, 600, 700, 900}, {30, 60, 90, 140}, 15},       // nuclear bomb
+    {{0, 0, 0, 0}, {0, 0, 0, 0}, 0},                // none
+    {{50, 75, 100, 150}, {0, 0, 0, 0}, 0},          // bombardment
+    {{30, 50, 75, 100}, {5, 10, 20, 30}, 15},       // napalm bomb
+    {{500, 600, 700, 900}, {30, 60, 90, 140}, 15},  // nuclear bomb
 };
 
 constexpr int kTypeCount = static_cast<int>(sizeof kStats / sizeof kStats[0]);
 
 }  // namespace
 
-SpecialSkill* SpecialSkill::create() { return engine::createAutoreleased<SpecialSkill>(); }
+SpecialSkill* SpecialSkill::create() {
+    return engine::createAutoreleased<SpecialSkill>();
+}
 
 SpecialSkill* SpecialSkill::createWithType(SpecialSkillType type, int level) {
     SpecialSkill* skill = create();
@@ -73,4 +75,6 @@ bool SpecialSkill::shoot() {
     return true;
 }
 
-void SpecialSkill::weaponReloaded() { busy_ = false; }
+void SpecialSkill::weaponReloaded() {
+    busy_ = false;
+}

@@ -10,7 +10,7 @@
 #include "weapons/EquipmentTypes.h"
 
 class SpecialSkill : public engine::Node {
-public:
+  public:
     static SpecialSkill* create();
     static SpecialSkill* createWithType(SpecialSkillType type, int level);
 
@@ -38,7 +38,7 @@ public:
 
     static constexpr int kCooldownActionTag = 0x53530001;
 
-private:
+  private:
     bool busy_ = false;
     SpecialSkillType type_ = SpecialSkillTypeNone;
     int damage_ = 0;

@@ -25,26 +25,32 @@ struct SpecialWeaponStats {
 constexpr float kCooldown = 10.f;
 
 // Indexed by SpecialWeaponType; by upgrade level 0-3 inside.
+// Columns: damage, ammunition, radius, scatter, flight time, arc height,
+// fire damage, fire duration, freeze duration, affects all.
+// clang-format off
 const SpecialWeaponStats kStats[] = {
     // none
-    {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0, 0, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {{0, 0, 0, 0},         {0, 0, 0, 0}, {0, 0, 0, 0},         0,   0,     0,   {0, 0, 0, 0},   0,  {0, 0, 0, 0}, false},
     // grenade
-    {{50, 50, 100, 100}, {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {{50, 50, 100, 100},   {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {0, 0, 0, 0},   0,  {0, 0, 0, 0}, false},
     // missile launcher
-    {{100, 100, 150, 150}, {1, 3, 3, 3}, {300, 300, 300, 360}, 0, 0.1f, 0, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
+    {{100, 100, 150, 150}, {1, 3, 3, 3}, {300, 300, 300, 360}, 0,   0.1f,  0,   {0, 0, 0, 0},   0,  {0, 0, 0, 0}, false},
     // napalm grenade
-    {{30, 30, 50, 50}, {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {5, 5, 10, 10}, 15, {0, 0, 0, 0}, false},
+    {{30, 30, 50, 50},     {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {5, 5, 10, 10}, 15, {0, 0, 0, 0}, false},
     // time grenade
-    {{0, 0, 0, 0}, {1, 3, 3, 3}, {300, 300, 300, 300}, 0, 0.75f, 280, {0, 0, 0, 0}, 0, {5, 5, 7, 9}, true},
+    {{0, 0, 0, 0},         {1, 3, 3, 3}, {300, 300, 300, 300}, 0,   0.75f, 280, {0, 0, 0, 0},   0,  {5, 5, 7, 9}, true},
     // nuclear grenade
-    {{500, 700, 700, 1000}, {1, 1, 2, 2}, {400, 400, 400, 400}, 0, 0.75f, 280, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, true},
+    {{500, 700, 700, 1000}, {1, 1, 2, 2}, {400, 400, 400, 400}, 0,  0.75f, 280, {0, 0, 0, 0},   0,  {0, 0, 0, 0}, true},
 };
+// clang-format on
 
 constexpr int kTypeCount = static_cast<int>(sizeof kStats / sizeof kStats[0]);
 
 }  // namespace
 
-SpecialWeapon* SpecialWeapon::create() { return engine::createAutoreleased<SpecialWeapon>(); }
+SpecialWeapon* SpecialWeapon::create() {
+    return engine::createAutoreleased<SpecialWeapon>();
+}
 
 SpecialWeapon* SpecialWeapon::createWithType(SpecialWeaponType type, int level) {
     SpecialWeapon* weapon = create();
@@ -108,4 +114,6 @@ void SpecialWeapon::weaponReloaded() {
     engine::logDebug("SpecialWeapon", "Reloaded!!");
 }
 
-void SpecialWeapon::showWeaponPercentage(float fraction) { WeaponGauge::showFraction(gauge_.get(), fraction); }
+void SpecialWeapon::showWeaponPercentage(float fraction) {
+    WeaponGauge::showFraction(gauge_.get(), fraction);
+}

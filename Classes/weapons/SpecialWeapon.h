@@ -13,7 +13,7 @@
 #include "weapons/EquipmentTypes.h"
 
 class SpecialWeapon : public engine::Node {
-public:
+  public:
     static SpecialWeapon* create();
     static SpecialWeapon* createWithType(SpecialWeaponType type, int level);
 
@@ -50,7 +50,7 @@ public:
 
     static constexpr int kCooldownActionTag = 0x53570001;
 
-private:
+  private:
     bool busy_ = false;
     SpecialWeaponType type_ = SpecialWeaponTypeNone;
     int damage_ = 0;

@@ -20,23 +20,29 @@ struct WeaponStats {
 };
 
 // Indexed by WeaponType; by upgrade level 0-3 inside.
+// clang-format off
 const WeaponStats kStats[] = {
-    {"", 0, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, false, 0},                                   // none
-    {"fx_rifle.ogg", 1, {10, 15, 15, 20}, {1, 1, 1, 1}, {1.0f, 0.8f, 0.5f, 0.5f}, false, 0},        // rifle
-    {"fx_shotgun.ogg", 2, {8, 9, 12, 12}, {2, 2, 2, 2}, {3.0f, 2.5f, 2.5f, 2.0f}, false, 0},        // shotgun
-    {"fx_rifle.ogg", 1, {15, 20, 20, 20}, {12, 12, 16, 16}, {2.0f, 2.0f, 2.0f, 1.5f}, false, 0},    // assault
-    {"fx_smg.ogg", 1, {5, 6, 8, 8}, {32, 35, 35, 40}, {2.0f, 2.0f, 2.0f, 2.0f}, true, 0.2f},        // smg
-    {"fx_minigun.ogg", 1, {8, 13, 13, 13}, {50, 50, 50, 80}, {5.0f, 5.0f, 4.0f, 4.0f}, true, 0.1f}, // minigun
-    {"fx_plasma.ogg", 1, {10, 11, 13, 15}, {1, 1, 1, 1}, {0, 0, 0, 0}, false, 0},                   // plasma gun
+    {"",               0, {0, 0, 0, 0},     {0, 0, 0, 0},     {0, 0, 0, 0},             false, 0},     // none
+    {"fx_rifle.ogg",   1, {10, 15, 15, 20}, {1, 1, 1, 1},     {1.0f, 0.8f, 0.5f, 0.5f}, false, 0},     // rifle
+    {"fx_shotgun.ogg", 2, {8, 9, 12, 12},   {2, 2, 2, 2},     {3.0f, 2.5f, 2.5f, 2.0f}, false, 0},     // shotgun
+    {"fx_rifle.ogg",   1, {15, 20, 20, 20}, {12, 12, 16, 16}, {2.0f, 2.0f, 2.0f, 1.5f}, false, 0},     // assault
+    {"fx_smg.ogg",     1, {5, 6, 8, 8},     {32, 35, 35, 40}, {2.0f, 2.0f, 2.0f, 2.0f}, true,  0.2f},  // smg
+    {"fx_minigun.ogg", 1, {8, 13, 13, 13},  {50, 50, 50, 80}, {5.0f, 5.0f, 4.0f, 4.0f}, true,  0.1f},  // minigun
+    {"fx_plasma.ogg",  1, {10, 11, 13, 15}, {1, 1, 1, 1},     {0, 0, 0, 0},             false, 0},     // plasma gun
 };
+// clang-format on
 
 constexpr int kTypeCount = static_cast<int>(sizeof kStats / sizeof kStats[0]);
 
-int statsColumn(int level) { return (level >= 1 && level <= kMaxUpgradeLevel) ? level : 0; }
+int statsColumn(int level) {
+    return (level >= 1 && level <= kMaxUpgradeLevel) ? level : 0;
+}
 
 }  // namespace
 
-Weapon* Weapon::create() { return engine::createAutoreleased<Weapon>(); }
+Weapon* Weapon::create() {
+    return engine::createAutoreleased<Weapon>();
+}
 
 Weapon* Weapon::createWithType(WeaponType type, int level) {
     Weapon* weapon = create();
@@ -86,14 +92,16 @@ bool Weapon::shoot() {
     }
     reloading_ = true;
     triggerReady_ = false;
-    engine::Sequence* reload = engine::Sequence::create(engine::DelayTime::create(reloadTime_),
-                                                        engine::CallFunc::create([this] { weaponReloaded(); }));
+    engine::Sequence* reload = engine::Sequence::create(
+        engine::DelayTime::create(reloadTime_), engine::CallFunc::create([this] { weaponReloaded(); }));
     reload->setTag(kReloadActionTag);
     runAction(reload);
     return true;
 }
 
-void Weapon::triggerLeft() { triggerReady_ = true; }
+void Weapon::triggerLeft() {
+    triggerReady_ = true;
+}
 
 void Weapon::weaponReloaded() {
     if (reloadTime_ != 0.f) {
@@ -106,7 +114,9 @@ void Weapon::weaponReloaded() {
     // of the load must be released before the next shot.
 }
 
-void Weapon::showWeaponPercentage(float fraction) { WeaponGauge::showFraction(gauge_.get(), fraction); }
+void Weapon::showWeaponPercentage(float fraction) {
+    WeaponGauge::showFraction(gauge_.get(), fraction);
+}
 
 unsigned Weapon::playShotSound() const {
     if (soundName_.empty()) return 0;

@@ -16,7 +16,7 @@
 #include "weapons/EquipmentTypes.h"
 
 class Weapon : public engine::Node {
-public:
+  public:
     // Shot patterns: the front-most creature under the crosshair, or every
     // creature under the wide shot area.
     static constexpr int kSingleTarget = 1;
@@ -61,7 +61,7 @@ public:
 
     static constexpr int kReloadActionTag = 0x57500001;
 
-private:
+  private:
     bool reloading_ = false;
     bool triggerReady_ = true;
     engine::RefPtr<engine::Node> gauge_;

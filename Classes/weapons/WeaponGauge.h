@@ -11,7 +11,7 @@ class Node;
 }
 
 class WeaponGauge {
-public:
+  public:
     static constexpr engine::Color3B kReadyColor{0, 195, 0};
     static constexpr engine::Color3B kEmptyColor{191, 0, 0};
 

@@ -5,7 +5,7 @@
 #include <string>
 
 class CurrencyConverter {
-public:
+  public:
     // A negative amount keeps its sign in front of the grouped digits.
     static std::string formatThousandSeparator(int amount);
 };

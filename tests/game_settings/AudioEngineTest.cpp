@@ -20,15 +20,16 @@ namespace {
 const std::vector<std::string> kMenuEffects = {"fx_skull_button.ogg", "fx_level_button.ogg"};
 
 class AudioEngineTest : public GameServicesFixture {
-protected:
+  protected:
     AudioEngine* sound() { return AudioEngine::sharedInstance(); }
 };
 
 TEST_F(AudioEngineTest, MenuMusicKeepsPlayingAcrossMenusAndALevelStartsItsOwn) {
     // Main menu opens.
     EXPECT_TRUE(sound()->startScreenAudio("bgm_mainMenu.ogg", kMenuEffects));
-    EXPECT_EQ(audio.take(), (Calls{"preloadMusic bgm_mainMenu.ogg", "playMusic bgm_mainMenu.ogg loop",
-                                   "preloadEffect fx_skull_button.ogg", "preloadEffect fx_level_button.ogg"}));
+    EXPECT_EQ(audio.take(),
+              (Calls{"preloadMusic bgm_mainMenu.ogg", "playMusic bgm_mainMenu.ogg loop",
+                     "preloadEffect fx_skull_button.ogg", "preloadEffect fx_level_button.ogg"}));
 
     // Stage selection, level selection and back to the main menu share the track:
     // no restart, no effect reload.
@@ -40,10 +41,10 @@ TEST_F(AudioEngineTest, MenuMusicKeepsPlayingAcrossMenusAndALevelStartsItsOwn) {
     // Leaving for a level: the menu stops the music, the board starts its own.
     sound()->stopBackgroundMusic();
     EXPECT_TRUE(sound()->startScreenAudio("bgm_graveyard.ogg", {"fx_rifle.ogg", "fx_reload.ogg"}, false));
-    EXPECT_EQ(audio.take(), (Calls{"stopMusic", "unloadEffect fx_skull_button.ogg",
-                                   "unloadEffect fx_level_button.ogg", "preloadMusic bgm_graveyard.ogg",
-                                   "playMusic bgm_graveyard.ogg loop", "preloadEffect fx_rifle.ogg",
-                                   "preloadEffect fx_reload.ogg"}));
+    EXPECT_EQ(audio.take(),
+              (Calls{"stopMusic", "unloadEffect fx_skull_button.ogg", "unloadEffect fx_level_button.ogg",
+                     "preloadMusic bgm_graveyard.ogg", "playMusic bgm_graveyard.ogg loop",
+                     "preloadEffect fx_rifle.ogg", "preloadEffect fx_reload.ogg"}));
     EXPECT_EQ(sound()->backgroundMusic(), "bgm_graveyard.ogg");
 
     // A board restarted on the same level reloads even though the track matches.
@@ -154,10 +155,12 @@ TEST_F(AudioEngineTest, EnginePlayerPlaysAndStopsTheScreenTrack) {
     fs::path dir = fs::path(storePath()).parent_path();
     const std::string wav = (dir / "tone.wav").string();
     const std::string ogg = (dir / "bgm_test.ogg").string();
-    std::string make = "python3 -c \"import wave,struct,math;w=wave.open('" + wav +
-                       "','wb');w.setnchannels(1);w.setsampwidth(2);w.setframerate(22050);"
-                       "w.writeframes(b''.join(struct.pack('<h',int(8000*math.sin(i/9))) for i in range(22050)))\""
-                       " && oggenc -Q -s 3 -o '" + ogg + "' '" + wav + "' 2>/dev/null";
+    std::string make =
+        "python3 -c \"import wave,struct,math;w=wave.open('" + wav +
+        "','wb');w.setnchannels(1);w.setsampwidth(2);w.setframerate(22050);"
+        "w.writeframes(b''.join(struct.pack('<h',int(8000*math.sin(i/9))) for i in range(22050)))\""
+        " && oggenc -Q -s 3 -o '" +
+        ogg + "' '" + wav + "' 2>/dev/null";
     if (std::system(make.c_str()) != 0 || !fs::exists(ogg)) GTEST_SKIP() << "oggenc is not installed";
 
     engine::FileUtils::getInstance()->setResourceRoot(dir.string());

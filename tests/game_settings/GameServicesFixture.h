@@ -11,9 +11,9 @@
 #include <string>
 
 #include "audio/AudioEngine.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/io/KeyValueStore.h"
 #include "game_settings/RecordingAudioOutput.h"
 #include "settings/UserSettings.h"
 
@@ -22,7 +22,7 @@ namespace gametest {
 constexpr float kFrame = 1.f / 60.f;
 
 class GameServicesFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "hs-game-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -68,7 +68,7 @@ protected:
 
     RecordingAudioOutput audio;
 
-private:
+  private:
     std::string dir_;
     engine::Scene* scene_ = nullptr;
 };

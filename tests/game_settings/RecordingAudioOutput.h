@@ -11,7 +11,7 @@
 namespace gametest {
 
 class RecordingAudioOutput : public AudioOutput {
-public:
+  public:
     void preloadBackgroundMusic(const std::string& file) override { log("preloadMusic " + file); }
     void playBackgroundMusic(const std::string& file, bool loop) override {
         log("playMusic " + file + (loop ? " loop" : " once"));
@@ -66,7 +66,7 @@ public:
     bool paused = false;
     unsigned lastId = 0;
 
-private:
+  private:
     void log(const std::string& line) { calls.push_back(line); }
 };
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game_settings/GameServicesFixture.h"
 #include "engine/base/AutoreleasePool.h"
+#include "game_settings/GameServicesFixture.h"
 #include "support/LogCapture.h"
 #include "weapons/SpecialSkill.h"
 #include "weapons/SpecialWeapon.h"
@@ -17,11 +17,13 @@ using gametest::GameServicesFixture;
 
 namespace {
 
-std::vector<std::string> cells(const std::string& grid) { return UserSettings::split(grid, "|"); }
+std::vector<std::string> cells(const std::string& grid) {
+    return UserSettings::split(grid, "|");
+}
 
 // Sets a locale for the device-language lookup and restores the old one.
 class ScopedLocale {
-public:
+  public:
     explicit ScopedLocale(const char* value) {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
             const char* old = getenv(name);
@@ -40,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Saved {
         const char* name;
         std::string value;
@@ -78,11 +80,13 @@ TEST_F(UserSettingsTest, FreshInstallHasTheStartingProgressAndWritesNothing) {
     EXPECT_EQ(s->totalLevelsCompleted(), 0);
     for (int stage = 0; stage < 4; ++stage) {
         for (int level = 0; level < 20; ++level) {
-            EXPECT_EQ(s->levelUnlockedForLevel(stage, level), stage == 0 && level == 0) << stage << "-" << level;
+            EXPECT_EQ(s->levelUnlockedForLevel(stage, level), stage == 0 && level == 0)
+                << stage << "-" << level;
             EXPECT_EQ(s->starsForLevel(stage, level), 0);
         }
     }
-    for (const char* key : {"LANGUAGE", "PLAYER_HEALTH", "LEVELS_UNLOCKED", "WEAPONS_OBTAINED", "FACEBOOK_SHARE"}) {
+    for (const char* key :
+         {"LANGUAGE", "PLAYER_HEALTH", "LEVELS_UNLOCKED", "WEAPONS_OBTAINED", "FACEBOOK_SHARE"}) {
         EXPECT_FALSE(store()->hasKey(key)) << key;
     }
 }
@@ -97,24 +101,46 @@ TEST_F(UserSettingsTest, EverySetterWritesItsKeyThrough) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"PLAY_SOUNDS", [](UserSettings* s) { s->setPlaySounds(false); }, [](UserSettings* s) { return s->playSounds(); }, 0},
-        {"PLAY_BGM", [](UserSettings* s) { s->setPlayBGM(false); }, [](UserSettings* s) { return s->playBGM(); }, 0},
-        {"LEFT_HANDED", [](UserSettings* s) { s->setLeftHanded(true); }, [](UserSettings* s) { return s->leftHanded(); }, 1},
-        {"INTRO_SHOWN", [](UserSettings* s) { s->setIntroShown(false); }, [](UserSettings* s) { return s->introShown(); }, 0},
-        {"TUTORIAL_SHOWN", [](UserSettings* s) { s->setTutorialShown(true); }, [](UserSettings* s) { return s->tutorialShown(); }, 1},
-        {"MAX_STAGE_UNLOCKED", [](UserSettings* s) { s->setMaxStageUnlocked(2); }, [](UserSettings* s) { return s->maxStageUnlocked(); }, 2},
-        {"LAST_STAGE_PLAYED", [](UserSettings* s) { s->setLastStagePlayed(3); }, [](UserSettings* s) { return s->lastStagePlayed(); }, 3},
-        {"DEFAULT_WEAPON", [](UserSettings* s) { s->setDefaultWeapon(4); }, [](UserSettings* s) { return s->defaultWeapon(); }, 4},
-        {"DEFAULT_SPECIAL_WEAPON", [](UserSettings* s) { s->setDefaultSpecialWeapon(5); }, [](UserSettings* s) { return s->defaultSpecialWeapon(); }, 5},
-        {"DEFAULT_SPECIAL_SKILL", [](UserSettings* s) { s->setDefaultSpecialSkill(2); }, [](UserSettings* s) { return s->defaultSpecialSkill(); }, 2},
-        {"DEFAULT_WEAPON_UPGRADE", [](UserSettings* s) { s->setDefaultWeaponUpgrade(3); }, [](UserSettings* s) { return s->defaultWeaponUpgrade(); }, 3},
-        {"DEFAULT_SPECIAL_WEAPON_UPGRADE", [](UserSettings* s) { s->setDefaultSpecialWeaponUpgrade(1); }, [](UserSettings* s) { return s->defaultSpecialWeaponUpgrade(); }, 1},
-        {"DEFAULT_SPECIAL_SKILL_UPGRADE", [](UserSettings* s) { s->setDefaultSpecialSkillUpgrade(2); }, [](UserSettings* s) { return s->defaultSpecialSkillUpgrade(); }, 2},
-        {"TOTAL_MONSTERS_KILLED", [](UserSettings* s) { s->increaseTotalMonstersKilled(7); s->increaseTotalMonstersKilled(5); }, [](UserSettings* s) { return s->totalMonstersKilled(); }, 12},
-        {"TOTAL_LEVELS_COMPLETED", [](UserSettings* s) { s->setMaxLevelCompleted(25); }, [](UserSettings* s) { return s->totalLevelsCompleted(); }, 25},
-        {"CURRENT_ENDLESS_MODE", [](UserSettings* s) { s->setCurrentEndlessMode(9); }, [](UserSettings* s) { return s->currentEndlessMode(); }, 9},
-        {"ENDLESS_MODE_STAGE", [](UserSettings* s) { s->setEndlessModeStage(2); }, [](UserSettings* s) { return s->endlessModeStage(); }, 2},
-        {"ENDLESS_MODE_LEVEL", [](UserSettings* s) { s->setEndlessModeLevel(17); }, [](UserSettings* s) { return s->endlessModeLevel(); }, 17},
+        {"PLAY_SOUNDS", [](UserSettings* s) { s->setPlaySounds(false); },
+         [](UserSettings* s) { return s->playSounds(); }, 0},
+        {"PLAY_BGM", [](UserSettings* s) { s->setPlayBGM(false); },
+         [](UserSettings* s) { return s->playBGM(); }, 0},
+        {"LEFT_HANDED", [](UserSettings* s) { s->setLeftHanded(true); },
+         [](UserSettings* s) { return s->leftHanded(); }, 1},
+        {"INTRO_SHOWN", [](UserSettings* s) { s->setIntroShown(false); },
+         [](UserSettings* s) { return s->introShown(); }, 0},
+        {"TUTORIAL_SHOWN", [](UserSettings* s) { s->setTutorialShown(true); },
+         [](UserSettings* s) { return s->tutorialShown(); }, 1},
+        {"MAX_STAGE_UNLOCKED", [](UserSettings* s) { s->setMaxStageUnlocked(2); },
+         [](UserSettings* s) { return s->maxStageUnlocked(); }, 2},
+        {"LAST_STAGE_PLAYED", [](UserSettings* s) { s->setLastStagePlayed(3); },
+         [](UserSettings* s) { return s->lastStagePlayed(); }, 3},
+        {"DEFAULT_WEAPON", [](UserSettings* s) { s->setDefaultWeapon(4); },
+         [](UserSettings* s) { return s->defaultWeapon(); }, 4},
+        {"DEFAULT_SPECIAL_WEAPON", [](UserSettings* s) { s->setDefaultSpecialWeapon(5); },
+         [](UserSettings* s) { return s->defaultSpecialWeapon(); }, 5},
+        {"DEFAULT_SPECIAL_SKILL", [](UserSettings* s) { s->setDefaultSpecialSkill(2); },
+         [](UserSettings* s) { return s->defaultSpecialSkill(); }, 2},
+        {"DEFAULT_WEAPON_UPGRADE", [](UserSettings* s) { s->setDefaultWeaponUpgrade(3); },
+         [](UserSettings* s) { return s->defaultWeaponUpgrade(); }, 3},
+        {"DEFAULT_SPECIAL_WEAPON_UPGRADE", [](UserSettings* s) { s->setDefaultSpecialWeaponUpgrade(1); },
+         [](UserSettings* s) { return s->defaultSpecialWeaponUpgrade(); }, 1},
+        {"DEFAULT_SPECIAL_SKILL_UPGRADE", [](UserSettings* s) { s->setDefaultSpecialSkillUpgrade(2); },
+         [](UserSettings* s) { return s->defaultSpecialSkillUpgrade(); }, 2},
+        {"TOTAL_MONSTERS_KILLED",
+         [](UserSettings* s) {
+             s->increaseTotalMonstersKilled(7);
+             s->increaseTotalMonstersKilled(5);
+         },
+         [](UserSettings* s) { return s->totalMonstersKilled(); }, 12},
+        {"TOTAL_LEVELS_COMPLETED", [](UserSettings* s) { s->setMaxLevelCompleted(25); },
+         [](UserSettings* s) { return s->totalLevelsCompleted(); }, 25},
+        {"CURRENT_ENDLESS_MODE", [](UserSettings* s) { s->setCurrentEndlessMode(9); },
+         [](UserSettings* s) { return s->currentEndlessMode(); }, 9},
+        {"ENDLESS_MODE_STAGE", [](UserSettings* s) { s->setEndlessModeStage(2); },
+         [](UserSettings* s) { return s->endlessModeStage(); }, 2},
+        {"ENDLESS_MODE_LEVEL", [](UserSettings* s) { s->setEndlessModeLevel(17); },
+         [](UserSettings* s) { return s->endlessModeLevel(); }, 17},
     };
     for (const Case& c : cases) {
         c.set(settings());
@@ -195,7 +221,8 @@ TEST_F(UserSettingsTest, ChosenLanguageIsStoredAndWinsOverTheDevice) {
         const char* code;
         const char* stored;
     };
-    for (const Case& c : {Case{"ca", "ca"}, Case{"en", "en"}, Case{"fr", "en"}, Case{"", "en"}, Case{"ES", "en"}}) {
+    for (const Case& c :
+         {Case{"ca", "ca"}, Case{"en", "en"}, Case{"fr", "en"}, Case{"", "en"}, Case{"ES", "en"}}) {
         settings()->setLanguage(c.code);
         EXPECT_EQ(settings()->language(), c.stored) << c.code;
         EXPECT_EQ(store()->getStringForKey("LANGUAGE"), c.stored) << c.code;
@@ -287,11 +314,8 @@ TEST_F(UserSettingsTest, OwnedListMergeKeepsTypeOrderAndNeverDowngrades) {
         const char* expected;
     };
     const Step steps[] = {
-        {3, 1, "1@0|3@1"},
-        {2, 0, "1@0|2@0|3@1"},
-        {3, 0, "1@0|2@0|3@1"},
-        {3, 2, "1@0|2@0|3@2"},
-        {6, 0, "1@0|2@0|3@2|6@0"},
+        {3, 1, "1@0|3@1"},     {2, 0, "1@0|2@0|3@1"},     {3, 0, "1@0|2@0|3@1"},
+        {3, 2, "1@0|2@0|3@2"}, {6, 0, "1@0|2@0|3@2|6@0"},
     };
     for (const Step& st : steps) {
         s->setNewWeaponOrUpgradeObtained(st.type, st.upgrade);

@@ -20,7 +20,7 @@ constexpr engine::Color3B kRed{191, 0, 0};
 // A board node holding the equipment and a display node holding the gauge,
 // both in the running scene, as in a level.
 class WeaponFireTest : public GameServicesFixture {
-protected:
+  protected:
     void SetUp() override {
         GameServicesFixture::SetUp();
         board_ = engine::Node::create();

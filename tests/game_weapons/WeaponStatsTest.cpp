@@ -13,7 +13,7 @@
 namespace {
 
 class StatsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { engine::AutoreleasePool::shared().drain(); }
 };
 
@@ -74,13 +74,16 @@ TEST_F(SpecialWeaponStats, EveryTypeAtEveryLevel) {
         float freeze[4];
         bool all;
     };
+    // type, damage, ammunition, radius, scatter, flight, arc, fire damage, fire duration, freeze, all
+    // clang-format off
     const Row rows[] = {
-        {1, {50, 50, 100, 100}, {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
-        {2, {100, 100, 150, 150}, {1, 3, 3, 3}, {300, 300, 300, 360}, 0, 0.1f, 0, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, false},
-        {3, {30, 30, 50, 50}, {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {5, 5, 10, 10}, 15, {0, 0, 0, 0}, false},
-        {4, {0, 0, 0, 0}, {1, 3, 3, 3}, {300, 300, 300, 300}, 0, 0.75f, 280, {0, 0, 0, 0}, 0, {5, 5, 7, 9}, true},
-        {5, {500, 700, 700, 1000}, {1, 1, 2, 2}, {400, 400, 400, 400}, 0, 0.75f, 280, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, true},
+        {1, {50, 50, 100, 100},    {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {0, 0, 0, 0},   0,  {0, 0, 0, 0}, false},
+        {2, {100, 100, 150, 150},  {1, 3, 3, 3}, {300, 300, 300, 360}, 0,   0.1f,  0,   {0, 0, 0, 0},   0,  {0, 0, 0, 0}, false},
+        {3, {30, 30, 50, 50},      {1, 3, 3, 3}, {175, 175, 175, 210}, 100, 0.75f, 280, {5, 5, 10, 10}, 15, {0, 0, 0, 0}, false},
+        {4, {0, 0, 0, 0},          {1, 3, 3, 3}, {300, 300, 300, 300}, 0,   0.75f, 280, {0, 0, 0, 0},   0,  {5, 5, 7, 9}, true},
+        {5, {500, 700, 700, 1000}, {1, 1, 2, 2}, {400, 400, 400, 400}, 0,   0.75f, 280, {0, 0, 0, 0},   0,  {0, 0, 0, 0}, true},
     };
+    // clang-format on
     for (const Row& r : rows) {
         for (int level = 0; level <= 3; ++level) {
             SCOPED_TRACE("type " + std::to_string(r.type) + " level " + std::to_string(level));
@@ -119,7 +122,8 @@ TEST_F(SpecialSkillStats, EveryTypeAtEveryLevel) {
     for (const Row& r : rows) {
         for (int level = 0; level <= 3; ++level) {
             SCOPED_TRACE("type " + std::to_string(r.type) + " level " + std::to_string(level));
-            engine::RefPtr<SpecialSkill> s = SpecialSkill::createWithType(static_cast<SpecialSkillType>(r.type), level);
+            engine::RefPtr<SpecialSkill> s =
+                SpecialSkill::createWithType(static_cast<SpecialSkillType>(r.type), level);
             EXPECT_EQ(s->getType(), r.type);
             EXPECT_EQ(s->getUpgradeLevel(), level);
             EXPECT_EQ(s->getDamage(), r.damage[level]);
@@ -146,7 +150,8 @@ TEST_F(StatsTest, LevelsOutsideTheTableGiveLevelZeroFigures) {
         EXPECT_EQ(w->getMagazine(), 50);
         EXPECT_FLOAT_EQ(w->getReloadTime(), 5.0f);
         EXPECT_EQ(w->getUpgradeLevel(), level);
-        engine::RefPtr<SpecialWeapon> sw = SpecialWeapon::createWithType(SpecialWeaponTypeNuclearGrenade, level);
+        engine::RefPtr<SpecialWeapon> sw =
+            SpecialWeapon::createWithType(SpecialWeaponTypeNuclearGrenade, level);
         EXPECT_EQ(sw->getDamage(), 500);
         EXPECT_EQ(sw->getAmmunition(), 1);
         engine::RefPtr<SpecialSkill> sk = SpecialSkill::createWithType(SpecialSkillTypeNapalmBomb, level);
@@ -162,11 +167,13 @@ TEST_F(StatsTest, UnknownTypesHaveNoStatistics) {
         EXPECT_EQ(w->getDamage(), 0);
         EXPECT_EQ(w->getMagazine(), 0);
         EXPECT_TRUE(w->getSoundName().empty());
-        engine::RefPtr<SpecialWeapon> sw = SpecialWeapon::createWithType(static_cast<SpecialWeaponType>(type), 2);
+        engine::RefPtr<SpecialWeapon> sw =
+            SpecialWeapon::createWithType(static_cast<SpecialWeaponType>(type), 2);
         EXPECT_EQ(sw->getAmmunition(), 0);
         EXPECT_EQ(sw->getDamage(), 0);
         EXPECT_FLOAT_EQ(sw->getRadius(), 0.f);
-        engine::RefPtr<SpecialSkill> sk = SpecialSkill::createWithType(static_cast<SpecialSkillType>(type), 2);
+        engine::RefPtr<SpecialSkill> sk =
+            SpecialSkill::createWithType(static_cast<SpecialSkillType>(type), 2);
         EXPECT_EQ(sk->getUses(), 0);
         EXPECT_EQ(sk->getDamage(), 0);
     }
