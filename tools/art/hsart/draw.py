@@ -112,7 +112,7 @@ def glow(ctx, cx, cy, r, color, alpha=0.8, core=0.0):
 
 def noise_surface(w, h, seed, lo=0.0, hi=1.0, color=(0, 0, 0), cell=1):
     """An ARGB32 surface of w x h random-alpha pixels of one colour (fixed seed)."""
-    rng = np.random.default_rng(seed)
+    rng = np.random.default_rng(int(seed) % (1 << 32))
     gw, gh = max(1, (w + cell - 1) // cell), max(1, (h + cell - 1) // cell)
     a = rng.uniform(lo, hi, (gh, gw))
     if cell > 1:
@@ -153,7 +153,7 @@ def grain(ctx, x, y, w, h, seed, amount=0.12, color="ink", cell_pts=1.0, clip_to
 
 def value_noise(w, h, seed, octaves=4, base=8):
     """Smooth fractal noise in 0..1 as a (h, w) float array, fixed seed."""
-    rng = np.random.default_rng(seed)
+    rng = np.random.default_rng(int(seed) % (1 << 32))
     out = np.zeros((h, w))
     amp, tot = 1.0, 0.0
     for o in range(octaves):
@@ -218,7 +218,7 @@ class Rng:
     """A small deterministic random source for placing details (not numpy, cheap to make)."""
 
     def __init__(self, seed):
-        self._r = np.random.default_rng(seed)
+        self._r = np.random.default_rng(int(seed) % (1 << 32))
 
     def uniform(self, a=0.0, b=1.0):
         return float(self._r.uniform(a, b))
