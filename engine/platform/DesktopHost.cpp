@@ -84,6 +84,9 @@ bool DesktopHost::start() {
         return false;
     }
     MessageBox::setParentWindow(context_->window());
+    Size drawable = context_->getDrawableSize();
+    logInfo(kTag, "window of %gx%g pixels on video driver '%s'", drawable.width, drawable.height,
+            context_->videoDriver().c_str());
 
     input_ = std::make_unique<HostInput>([this](float fx, float fy) {
         Size frame = GLView::getInstance()->getFrameSize();
