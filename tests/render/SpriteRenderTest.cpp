@@ -87,3 +87,144 @@ INSTANTIATE_TEST_SUITE_P(
         // parent at (20,10) scale 2, child at (10,10) scale 2: same as anchor00
         PlacementCase{"parent", {10, 10}, {0, 0}, 2, 2, 0, false, false, true, {48, 48}, {64, 48}, {48, 36}, {64, 36}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+namespace {
+Sprite* solidSprite(Texture2D* tex, Vec2 pos, float size) {
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setPosition(pos);
+    s->setScale(size / 4.f);
+    return s;
+}
+}  // namespace
+
+TEST_F(RenderTest, NegativeZBeforeParentThenZThenInsertionOrder) {
+    RefPtr<Texture2D> red = solidTexture(kRed), green = solidTexture(kGreen), blue = solidTexture(kBlue),
+                      white = solidTexture(kWhite);
+    // Parent: green 40x40 around (80,60). Children are in the parent's space
+    // (scale 10, so child sizes are divided by 10).
+    Sprite* parent = solidSprite(green, {80, 60}, 40);
+    Sprite* behind = Sprite::createWithTexture(red);    // 6x6 texels -> 60x60 on screen, behind the parent
+    behind->setPosition(2, 2);
+    behind->setScale(1.5f);
+    parent->addChild(behind, -1);
+    Sprite* first = Sprite::createWithTexture(blue);    // z 1, left part
+    first->setPosition(1, 2);
+    first->setScale(0.5f);
+    Sprite* second = Sprite::createWithTexture(white);  // z 1, added later, overlaps first on the right
+    second->setPosition(2, 2);
+    second->setScale(0.5f);
+    parent->addChild(second, 1);
+    parent->addChild(first, 1);   // arrives after second: drawn over it where they overlap
+    Sprite* low = Sprite::createWithTexture(red);       // z 0 but arrives last: still under the z 1 pair
+    low->setPosition(1.5f, 2);
+    low->setScale(0.5f);
+    parent->addChild(low, 0);
+
+    Pixels px = render(parent);
+    EXPECT_TRUE(colorNear(px.at(52, 60), kRed)) << "z -1 child shows around the parent";
+    EXPECT_TRUE(colorNear(px.at(65, 75), kGreen)) << "parent over its z -1 child";
+    EXPECT_TRUE(colorNear(px.at(75, 60), kBlue)) << "last arrival of equal z on top";
+    EXPECT_TRUE(colorNear(px.at(85, 60), kWhite)) << "the earlier one shows where not covered";
+
+    // Moving the white sprite above its sibling puts it on top.
+    parent->reorderChild(second, 2);
+    px = render(parent);
+    EXPECT_TRUE(colorNear(px.at(75, 60), kWhite));
+    // An invisible child hides its whole subtree.
+    second->setVisible(false);
+    first->setVisible(false);
+    px = render(parent);
+    EXPECT_TRUE(colorNear(px.at(75, 60), kRed)) << "the z 0 child under them shows now";
+}
+
+TEST_F(RenderTest, TintAndOpacityScaleTheTexels) {
+    RefPtr<Texture2D> white = solidTexture(kWhite);
+    RefPtr<Texture2D> halfRed = solidTexture(Color4B(255, 0, 0, 128));  // straight alpha in the file
+    struct Case {
+        Color3B color;
+        std::uint8_t opacity;
+        Texture2D* tex;
+        Color4B background;
+        Color4B want;
+    } cases[] = {
+        {{255, 128, 0}, 255, white, {0, 0, 0, 255}, {255, 128, 0, 255}},
+        {{255, 255, 255}, 128, white, {0, 0, 0, 255}, {128, 128, 128, 255}},
+        {{0, 255, 255}, 128, white, {255, 0, 0, 255}, {127, 128, 128, 255}},
+        {{255, 255, 255}, 255, halfRed, {0, 0, 255, 255}, {128, 0, 127, 255}},
+        {{255, 255, 255}, 128, halfRed, {0, 0, 255, 255}, {64, 0, 191, 255}},
+    };
+    for (const Case& c : cases) {
+        Renderer::getInstance()->setClearColor(Color4F(c.background));
+        Sprite* s = solidSprite(c.tex, {80, 60}, 40);
+        s->setColor(c.color);
+        s->setOpacity(c.opacity);
+        Pixels px = render(s);
+        EXPECT_TRUE(colorNear(px.at(80, 60), c.want, 3))
+            << "colour " << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b) << " opacity "
+            << int(c.opacity);
+    }
+}
+
+TEST_F(RenderTest, ParentOpacityCascadesWhenAsked) {
+    RefPtr<Texture2D> white = solidTexture(kWhite);
+    Node* parent = Node::create();
+    Sprite* child = solidSprite(white, {80, 60}, 20);
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_TRUE(colorNear(render(parent).at(80, 60), kWhite)) << "no cascade by default";
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_TRUE(colorNear(render(parent).at(80, 60), Color4B(128, 128, 128, 255), 3));
+}
+
+TEST_F(RenderTest, ColorMaskRestrictsTheChannelsWritten) {
+    RefPtr<Texture2D> white = solidTexture(kWhite);
+    Renderer::getInstance()->setClearColor(Color4F(0, 0, 1, 1));
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Sprite> s = solidSprite(white, {80, 60}, 20);
+    Renderer* r = Renderer::getInstance();
+    // Clear, then draw with only red and alpha enabled.
+    r->drawScene(nullptr);
+    r->setColorMask(true, false, false, true);
+    r->visit(s.get());
+    r->setColorMask(true, true, true, true);
+    Pixels px = readWindow();
+    EXPECT_TRUE(colorNear(px.at(80, 60), Color4B(255, 0, 255, 255)));
+    EXPECT_TRUE(colorNear(px.at(10, 10), Color4B(0, 0, 255, 255)));
+}
+
+TEST_F(RenderTest, CustomBlendFunction) {
+    // The light of the dark levels: ZERO, ONE_MINUS_SRC_ALPHA lowers what is under it.
+    RefPtr<Texture2D> halfAlpha = solidTexture(Color4B(255, 255, 255, 128));
+    Renderer::getInstance()->setClearColor(Color4F(1, 1, 1, 1));
+    Sprite* s = solidSprite(halfAlpha, {80, 60}, 20);
+    s->setBlendFunc(0 /* GL_ZERO */, 0x0303 /* GL_ONE_MINUS_SRC_ALPHA */);
+    // (the window has no alpha channel: it reads back opaque)
+    EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(127, 127, 127, 255), 3));
+}
+
+TEST_F(RenderTest, BatchingMergesQuadsThatShareTextureProgramAndBlend) {
+    RefPtr<Texture2D> a = solidTexture(kRed), b = solidTexture(kBlue);
+    Renderer* r = Renderer::getInstance();
+    struct Case {
+        const char* name;
+        std::function<Texture2D*(int)> textureOf;
+        std::function<bool(int)> additive;
+        std::size_t drawCalls;
+    } cases[] = {
+        {"one texture", [&](int) { return a.get(); }, [](int) { return false; }, 1},
+        {"two runs", [&](int i) { return i < 50 ? a.get() : b.get(); }, [](int) { return false; }, 2},
+        {"alternating", [&](int i) { return i % 2 ? a.get() : b.get(); }, [](int) { return false; }, 100},
+        {"blend change", [&](int) { return a.get(); }, [](int i) { return i >= 30; }, 2},
+    };
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        for (int i = 0; i < 100; ++i) {
+            Sprite* s = solidSprite(c.textureOf(i), {float(i % 10) * 16 + 8, float(i / 10) * 12 + 6}, 8);
+            if (c.additive(i)) s->setBlendFunc(BlendFunc::kAdditive);
+            root->addChild(s);
+        }
+        render(root);
+        EXPECT_EQ(r->getStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(r->getStats().quads, 100u) << c.name;
+    }
+}
