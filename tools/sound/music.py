@@ -496,11 +496,11 @@ def intro(rng):
     x = s.mix({"hit": (0.9, 0.3), "bell": (0.7, 0.6), "drone": (0.6, 0.3), "fx": (0.5, 0.5),
                "drums": (0.9, 0.25), "strings": (0.5, 0.45), "choir": (0.5, 0.5), "horn": (0.55, 0.4)},
               reverb=3.0, damping=2800, target_rms=-17)
-    # Die away over the last second and a half.
+    # Die away over the last second and a half; no click on the first sample either.
     n = len(x)
     tail = dsp.samples(1.5)
     x[n - tail:] *= np.linspace(1, 0, tail)[:, None] ** 2
-    return x
+    return dsp.fade(x, fade_in=0.003, fade_out=0.01)
 
 
 TRACKS = {
