@@ -31,6 +31,13 @@ def all_sheets():
     return sheets
 
 
+def check_sizes(sheets):
+    """Every frame is drawn at even point sizes, so SD is exactly half of HD."""
+    bad = ["%s/%s %gx%g" % (sh.name, f.name, f.w, f.h) for sh in sheets for f in sh.specs if f.w % 2 or f.h % 2]
+    if bad:
+        raise SystemExit("art_world: frames with odd sizes: " + ", ".join(bad))
+
+
 def tree_digest(root):
     h = hashlib.sha256()
     for d, _, files in sorted(os.walk(root)):
@@ -47,15 +54,19 @@ def main():
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
     ap.add_argument("--only", default="", help="comma-separated sheet names to build (development)")
     ap.add_argument("--review", default="", help="write contact sheets and a scene picture into this folder")
+    ap.add_argument("--digest", action="store_true", help="print the sha256 of the written HD and SD trees")
     args = ap.parse_args()
     t0 = time.time()
     sheets = all_sheets()
     if args.only:
         keep = set(args.only.split(","))
         sheets = [s for s in sheets if s.name in keep]
+    check_sizes(sheets)
     hd, sd = os.path.join(args.out, "HD"), os.path.join(args.out, "SD")
     build_sheets(sheets, hd, sd, jobs=args.jobs or None)
     print("art_world: %d sheets in %.1f s" % (len(sheets), time.time() - t0))
+    if args.digest:
+        print("art_world: HD %s SD %s" % (tree_digest(hd), tree_digest(sd)))
     if args.review:
         from world import review
 

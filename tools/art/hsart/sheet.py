@@ -348,7 +348,11 @@ def build_sheets(sheets, out_dir_hd, out_dir_sd, jobs=None, on_page=None):
     """
     global _JOBS
     _JOBS = list(sheets)
-    jobs = jobs or os.cpu_count() or 1
+    if not jobs:
+        try:
+            jobs = len(os.sched_getaffinity(0))  # honours taskset / CI core limits
+        except AttributeError:
+            jobs = os.cpu_count() or 1
     tasks = [(si, fi, sc) for _, sc in SCALES for si, sh in enumerate(_JOBS) for fi in range(len(sh.specs))]
     # big pictures first so the pool ends evenly
     tasks.sort(key=lambda t: -(_JOBS[t[0]].specs[t[1]].w * _JOBS[t[0]].specs[t[1]].h * t[2] * t[2]))

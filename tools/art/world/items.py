@@ -256,9 +256,9 @@ def car(body, w, h, seed, kind):
 
 
 def barrel(ctx, scale):
-    w, h = 55, 75
+    w, h = 56, 76
     b = h - 2
-    shaded(ctx, lambda: D.rounded_rect(ctx, 5, 8, 45, b - 8, 6), "rust", 3,
+    shaded(ctx, lambda: D.rounded_rect(ctx, 5, 8, 46, b - 8, 6), "rust", 3,
            lambda x, y, ww, hh: D.grain(ctx, x, y, ww, hh, 4, 0.3, "ink"))
     for y in (22, 50):
         ctx.move_to(5, y)
@@ -870,7 +870,7 @@ SHEETS = {
     "items_city": [
         ("wreckedCar1.png", car("rag_blue", 240, 110, 4, 1), 240, 110),
         ("wreckedCar2.png", car("rag_red", 220, 120, 5, 2), 220, 120),
-        ("barrel.png", barrel, 55, 75),
+        ("barrel.png", barrel, 56, 76),
         ("rubble.png", rubble, 160, 70),
         ("streetLamp.png", street_lamp, 60, 260),
         ("hospitalBed.png", hospital_bed, 180, 90),

@@ -7,7 +7,7 @@ from hsart import palette, style
 from .. import parts
 from ..rig import Figure, angle_of, fk, foot_cycle, ik, lerp, lerp2, rad, reach, smooth, up, wave
 
-W, H = 180, 222
+W, H = 180, 240
 DEATH_W = 220
 G = H - 3
 WALK_N, DEATH_N = 6, 7
