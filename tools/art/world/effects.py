@@ -1,5 +1,10 @@
 """The "specialWeapons" sheet: projectiles in flight, explosion and flame frames,
-the air-strike missile, the plasma tracer, the rune and the hidden hit areas."""
+the air-strike missile, the plasma tracer and the rune.
+
+The hidden shot areas ("bullet.png", "bulletA.png", "bulletExtendedA.png",
+"bullet100pts.png") live in the HUD sheet, which is loaded before the board
+asks for them; they are not repeated here so that one name means one picture.
+"""
 import math
 
 from hsart import Sheet
@@ -7,9 +12,6 @@ from hsart import draw as D
 from hsart import palette, style
 
 from .rig import lerp, smooth
-
-# Hit-area pictures count only where green is non-zero.
-AREA_FLOOR = {"g": 8}
 
 
 def _body_shine(ctx, cx, cy, r):
@@ -266,17 +268,6 @@ def rune(ctx, scale):
         style.ink(ctx, 1.4, (1, 1, 1))
 
 
-def area(w, h, ellipse=True):
-    def fn(ctx, scale):
-        if ellipse:
-            D.ellipse(ctx, w / 2, h / 2, w / 2, h / 2)
-        else:
-            ctx.rectangle(0, 0, w, h)
-        style.fill(ctx, (0, 1, 0))
-
-    return fn
-
-
 def frames():
     out = [
         ("grenade.png", grenade("moss", "rot_dark", "segments"), 48, 48),
@@ -294,21 +285,8 @@ def frames():
     return out
 
 
-def area_frames():
-    # the hidden shot areas: placed centred on the crosshair, never drawn on screen
-    return [
-        ("bullet.png", area(8, 8), 8, 8),
-        ("bulletA.png", area(20, 20), 20, 20),
-        ("bulletExtendedA.png", area(120, 90), 120, 90),
-        ("bullet100pts.png", area(100, 100), 100, 100),
-    ]
-
-
 def sheets():
     sh = Sheet("specialWeapons")
     for name, fn, w, h in frames():
         sh.add(name, fn, w, h)
-    for name, fn, w, h in area_frames():
-        # no trimming: the picture's size is its meaning
-        sh.add(name, fn, w, h, trim=False, floor=AREA_FLOOR)
     return [sh]
