@@ -18,10 +18,10 @@ sys.path.insert(0, HERE)
 from hsart import build_sheets  # noqa: E402
 
 
-def all_sheets():
+def all_sheets(jobs=None):
     from world import monsters
 
-    sheets = [monsters.sheet()]
+    sheets = [monsters.sheet(jobs)]
     for mod in ("effects", "items", "backgrounds"):
         try:
             m = __import__("world." + mod, fromlist=["sheets"])
@@ -57,13 +57,19 @@ def main():
     ap.add_argument("--digest", action="store_true", help="print the sha256 of the written HD and SD trees")
     args = ap.parse_args()
     t0 = time.time()
-    sheets = all_sheets()
+    jobs = args.jobs
+    if not jobs:
+        try:
+            jobs = len(os.sched_getaffinity(0))
+        except AttributeError:
+            jobs = os.cpu_count() or 1
+    sheets = all_sheets(jobs)
     if args.only:
         keep = set(args.only.split(","))
         sheets = [s for s in sheets if s.name in keep]
     check_sizes(sheets)
     hd, sd = os.path.join(args.out, "HD"), os.path.join(args.out, "SD")
-    build_sheets(sheets, hd, sd, jobs=args.jobs or None)
+    build_sheets(sheets, hd, sd, jobs=jobs)
     print("art_world: %d sheets in %.1f s" % (len(sheets), time.time() - t0))
     if args.digest:
         print("art_world: HD %s SD %s" % (tree_digest(hd), tree_digest(sd)))

@@ -89,7 +89,7 @@ def pmissile(ctx, scale):
         style.fill_ink(ctx, "clown_red")
     D.rounded_rect(ctx, cx - 10, 12, 20, 54, 8)
     style.fill_ink(ctx, "metal_light")
-    D.smooth_path(ctx, [(cx - 10, 22), (cx, 2), (cx + 10, 22)], True, 0.4)
+    D.smooth_path(ctx, [(cx - 10, 22), (cx, 4), (cx + 10, 22)], True, 0.4)
     style.fill_ink(ctx, "clown_red")
     ctx.rectangle(cx - 10, 44, 20, 5)
     style.fill(ctx, "ink_soft")
@@ -105,7 +105,7 @@ def missile(ctx, scale):
     D.smooth_path(ctx, [(30, y - 5), (2, y), (30, y + 5)], True, 0.5)
     style.fill(ctx, "fire_yellow")
     for s in (-1, 1):
-        D.polygon(ctx, [(32, y + s * 5), (28, y + s * 14), (44, y + s * 14), (50, y + s * 5)])
+        D.polygon(ctx, [(32, y + s * 5), (28, y + s * 12), (44, y + s * 12), (50, y + s * 5)])
         style.fill_ink(ctx, "metal")
     D.smooth_path(ctx, [(30, y - 6), (98, y - 6), (116, y), (98, y + 6), (30, y + 6)], True, 0.2)
     style.fill_ink(ctx, "metal_light")
@@ -211,9 +211,9 @@ def fire_vanish(i, n=6):
         # smoke curling up
         r = D.Rng(70)
         for j in range(5):
-            y = 100 - j * 18 - 20 * k
-            x = 40 + math.sin(j * 1.3 + k * 3) * 8
             rr = 6 + j * 2 + 6 * k
+            y = max(rr + 2, 100 - j * 18 - 20 * k)
+            x = 40 + math.sin(j * 1.3 + k * 3) * 8
             D.circle(ctx, x, y, rr)
             style.fill(ctx, "smoke_light", 0.55 * min(1.0, k * 2) * (1 - k * 0.6))
         D.ellipse(ctx, 40, 114, 24 * (1 - 0.5 * k), 4)

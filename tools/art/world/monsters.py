@@ -1,7 +1,12 @@
 """The "monsters" sheet: every creature's frames, the blood splash and the health bar."""
 import importlib
 import math
+import multiprocessing
+import re
 
+import numpy as np
+
+from hsart import Canvas
 from hsart import Sheet
 from hsart import draw as D
 from hsart import style
@@ -59,22 +64,98 @@ def blood_frame(i, n=10):
     return fn
 
 
-def frames():
+# Kinds whose frames keep their drawn size: the chrysalis replaces a scenery item
+# of the same size in place.
+UNFITTED = {"chrysalis"}
+FIT_PAD = 48      # room around a frame when measuring what it really covers
+FIT_MARGIN = 2    # transparent border kept around the union of a kind's frames
+
+
+def animation_of(name):
+    return re.sub(r"\d+\.png$", "", name)
+
+
+def _measure(job):
+    """Bounding box (x0, y0, x1) in frame points of what a frame draws, measured at HD."""
+    fn, w, h = job
+    cv = Canvas(w + 2 * FIT_PAD, h + FIT_PAD, 1.0)
+    cv.ctx.translate(FIT_PAD, FIT_PAD)
+    fn(cv.ctx, 1.0)
+    a = cv.rgba()[..., 3]
+    rows = np.flatnonzero(a.any(axis=1))
+    cols = np.flatnonzero(a.any(axis=0))
+    if rows.size == 0:
+        return None
+    return (int(cols[0]) - FIT_PAD, int(rows[0]) - FIT_PAD, int(cols[-1]) + 1 - FIT_PAD)
+
+
+_FIT_JOBS = []
+
+
+def _measure_index(i):
+    return _measure(_FIT_JOBS[i])
+
+
+def fit_kind(frames, jobs=None):
+    """Tight, consistent boxes for one kind.
+
+    All of a kind's animations share one left edge and one top edge (so the
+    body does not jump when the game switches from walking to dying), each
+    animation gets the width its widest frame needs, and the bottom stays on
+    the drawn ground line (the body's foot line). Sizes are even so SD is
+    exactly half.
+    """
+    global _FIT_JOBS
+    _FIT_JOBS = [(fn, w, h) for _, fn, w, h in frames]
+    if jobs and jobs > 1 and len(frames) > 4:
+        ctx = multiprocessing.get_context("fork")
+        with ctx.Pool(jobs) as pool:
+            boxes = pool.map(_measure_index, range(len(frames)))
+    else:
+        boxes = [_measure(j) for j in _FIT_JOBS]
+    found = [b for b in boxes if b]
+    x0 = min(b[0] for b in found) - FIT_MARGIN
+    y0 = min(b[1] for b in found) - FIT_MARGIN
+    right = {}
+    for (name, _, _, _), b in zip(frames, boxes):
+        if b:
+            an = animation_of(name)
+            right[an] = max(right.get(an, b[2]), b[2])
+    out = []
+    for name, fn, w, h in frames:
+        an = animation_of(name)
+        fw = right.get(an, w) + FIT_MARGIN - x0
+        fh = h - y0
+        fw += fw % 2
+        fh += fh % 2
+        out.append((name, _shifted(fn, -x0, -y0 + (fh - (h - y0))), fw, fh))
+    return out
+
+
+def _shifted(fn, dx, dy):
+    def draw(ctx, scale):
+        ctx.translate(dx, dy)
+        fn(ctx, scale)
+
+    return draw
+
+
+def frames(jobs=None):
     out = []
     for k in KINDS:
         try:
             m = importlib.import_module("world.creatures." + k)
         except ModuleNotFoundError:
             continue
-        out += m.frames()
+        out += m.frames() if k in UNFITTED else fit_kind(m.frames(), jobs)
     for i in range(10):
         out.append(("blood%d.png" % (i + 1), blood_frame(i), 120, 120))
     out.append(("monsterEnergyBar.png", energy_bar, 80, 10))
     return out
 
 
-def sheet():
+def sheet(jobs=None):
     sh = Sheet("monsters", floor=HIT_FLOOR)
-    for name, fn, w, h in frames():
+    for name, fn, w, h in frames(jobs):
         sh.add(name, fn, w, h)
     return sh

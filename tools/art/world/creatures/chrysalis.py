@@ -128,7 +128,7 @@ def draw_death(i):
             for _ in range(9):
                 a = rad(r.uniform(-70, 70))
                 d = r.uniform(10, 30) * (i - 1)
-                D.circle(ctx, W / 2 + math.sin(a) * d, G - h - 4 - math.cos(a) * d * 0.6 + 6 * (i - 2),
+                D.circle(ctx, W / 2 + math.sin(a) * d, max(6.0, G - h - 4 - math.cos(a) * d * 0.6 + 6 * (i - 2)),
                          r.uniform(1.6, 3.2))
                 style.fill(ctx, "blood" if r.chance(0.5) else "toxic")
 

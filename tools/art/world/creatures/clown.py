@@ -10,7 +10,7 @@ from ..humanoid import Look, build
 from ..rig import angle_of, fk, foot_cycle, lerp2, rad, up, wave
 
 W, H = 160, 232
-DEATH_W = 240
+DEATH_W = 272
 G = H - 4
 WALK_N, DEATH_N = 12, 5
 STEP = 10.0
@@ -155,9 +155,9 @@ def death_pose(k):
         return Pose(hip=(hx + 16, G - 42), torso=40, neck=20, head_tilt=10, foot_f=(hx - 12, G - 8),
                     foot_b=(hx - 20, G - 8), toe_f=150, toe_b=150, arm_f=20, fore_f=10, arm_b=10, fore_b=5)
     if k < 0.95:
-        return Pose(hip=(hx + 32, G - 34), torso=66, neck=15, head_tilt=10, foot_f=(hx - 14, G - 8),
+        return Pose(hip=(hx + 24, G - 34), torso=66, neck=15, head_tilt=10, foot_f=(hx - 14, G - 8),
                     foot_b=(hx - 22, G - 8), toe_f=170, toe_b=170, arm_f=50, fore_f=40, arm_b=30, fore_b=30)
-    return Pose(hip=(hx + 36, G - 22), torso=84, neck=0, head_tilt=30, thigh_f=-94, shin_f=-86, thigh_b=-90,
+    return Pose(hip=(hx + 24, G - 22), torso=84, neck=0, head_tilt=30, thigh_f=-94, shin_f=-86, thigh_b=-90,
                 shin_b=-80, toe_f=-10, toe_b=-20, arm_f=30, fore_f=70, arm_b=-60, fore_b=-80)
 
 
