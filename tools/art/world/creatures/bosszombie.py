@@ -107,7 +107,13 @@ def look(dead=False):
 
     def front(fig, j):
         c = lerp2(j.hip, j.chest, 0.32)
-        bx, by = c[0] + 22, c[1] + 2
+        # the belly hangs on the front side of the spine, whatever the pose
+        sx, sy = j.chest[0] - j.hip[0], j.chest[1] - j.hip[1]
+        L = math.hypot(sx, sy) or 1.0
+        nx, ny = -sy / L, sx / L
+        if nx < 0 or (abs(nx) < 1e-6 and ny < 0):
+            nx, ny = -nx, -ny
+        bx, by = c[0] + nx * 22, c[1] + ny * 22 + 2
 
         def det(ctx):
             parts.stitches(ctx, (bx - 14, by - 24), (bx + 6, by + 22), 6, "ink", 1.8)
@@ -147,10 +153,10 @@ def death_pose(k):
         return Pose(hip=(hx + 10, G - 60), torso=30, neck=25, head_tilt=15, foot_f=(hx + 18, G - 8),
                     foot_b=(hx - 18, G - 8), toe_b=120, arm_f=20, fore_f=30, arm_b=-10, fore_b=0)
     if k < 0.9:
-        return Pose(hip=(hx + 26, G - 44), torso=62, neck=20, head_tilt=10, foot_f=(hx - 12, G - 8),
+        return Pose(hip=(hx + 26, G - 50), torso=62, neck=20, head_tilt=10, foot_f=(hx - 12, G - 8),
                     foot_b=(hx - 20, G - 8), toe_f=160, toe_b=160, arm_f=45, fore_f=40, arm_b=30, fore_b=30)
-    return Pose(hip=(hx + 44, G - 22), torso=84, neck=0, head_tilt=30,
-                thigh_f=-94, shin_f=-86, thigh_b=-90, shin_b=-80, toe_f=-10, toe_b=-20,
+    return Pose(hip=(hx + 44, G - 58), torso=80, neck=10, head_tilt=40,
+                thigh_f=-50, shin_f=-75, thigh_b=-58, shin_b=-80, toe_f=-10, toe_b=-20,
                 arm_f=40, fore_f=70, arm_b=-60, fore_b=-80)
 
 
