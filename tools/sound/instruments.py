@@ -10,7 +10,7 @@ import zlib
 
 import numpy as np
 
-from dsp import (SR, adsr, bandpass, drive, exp_decay, highpass, lowpass, midi_hz, partials,
+from dsp import (SR, adsr, bandpass, drive, exp_decay, highpass, lowpass, midi_hz, normalise, partials,
                  resonator, samples, saw, sine, square, sweep_lowpass, timeline, triangle)
 
 cache = functools.lru_cache(maxsize=None)
@@ -185,8 +185,8 @@ def choir(notes, dur, vowel="a", attack=0.6, release=1.0):
     out = np.zeros(n)
     for freq, gain in formants:
         out += gain * resonator(src, freq, 6.0)
-    out = lowpass(out, 5000)
-    return out * adsr(n, attack, 1.0, 0.9, release, hold=dur) / np.sqrt(len(notes) * 3) * 0.5
+    out = normalise(lowpass(out, 5000), 0.8)
+    return out * adsr(n, attack, 1.0, 0.9, release, hold=dur)
 
 
 @cache
@@ -464,7 +464,7 @@ def tick(high=True):
     ex[:samples(0.001)] = rng.standard_normal(samples(0.001))
     freqs = (3200, 5100, 7400) if high else (1900, 2900, 4400)
     out = sum(resonator(ex, f, 40) for f in freqs)
-    return out * exp_decay(n, 0.012)
+    return normalise(out * exp_decay(n, 0.012), 0.9)
 
 
 @cache
@@ -487,7 +487,7 @@ def anvil():
     ex = np.zeros(n)
     ex[:samples(0.002)] = rng.standard_normal(samples(0.002))
     out = sum(a * resonator(ex, f, 60) for f, a in ((920, 1.0), (2410, 0.7), (3830, 0.5), (5210, 0.3)))
-    return out * exp_decay(n, 0.18) * 2.0
+    return normalise(out * exp_decay(n, 0.18), 0.9)
 
 
 @cache

@@ -66,7 +66,7 @@ def main_menu(rng):
     s.add("fx", ins.reverse_cymbal(s.beat_seconds(3)), 15, 1, 0.5)
     s.add("fx", ins.crash(3.0), 0, 0, 0.18)
     s.buses["wind"] = ins.wind(s.n, rng, 180, 900)[:, None] * np.array([[0.8, 1.0]])
-    return s.mix({"choir": (0.8, 0.5), "pad": (0.45, 0.4), "bass": (0.7, 0.25), "box": (0.55, 0.45),
+    return s.mix({"choir": (0.3, 0.5), "pad": (0.45, 0.4), "bass": (0.7, 0.25), "box": (0.55, 0.45),
                   "beat": (0.9, 0.15), "fx": (0.6, 0.5), "wind": (0.06, 0.3)},
                  reverb=3.2, damping=3000, target_rms=-19)
 
@@ -111,8 +111,8 @@ def graveyard(rng):
     s.add("drum", ins.timpani(N("E2"), 3.0, roll=s.beat_seconds(3.5)), 11, 0.5, 0.9)
     s.add("drum", ins.timpani(N("A1"), 2.5), 0, 0, 1.0)
     s.buses["wind"] = ins.wind(s.n, rng, 250, 1500, 0.4)[:, None] * np.array([[1.0, 0.8]])
-    return s.mix({"organ": (0.55, 0.45), "bell": (0.8, 0.6), "harp": (0.5, 0.35), "lead": (0.5, 0.5),
-                  "choir": (0.6, 0.6), "drum": (0.9, 0.3), "wind": (0.09, 0.2)},
+    return s.mix({"organ": (0.45, 0.45), "bell": (0.9, 0.6), "harp": (1.3, 0.35), "lead": (0.7, 0.5),
+                  "choir": (0.35, 0.6), "drum": (0.8, 0.3), "wind": (0.12, 0.2)},
                  reverb=4.0, damping=2600, target_rms=-18)
 
 
@@ -158,8 +158,8 @@ def city(rng):
     s.add("fx", ins.crash(), 4, 0, 0.6)
     s.add("fx", ins.crash(), 16, 0, 0.6)
     s.add("fx", ins.impact(), 16, 0, 0.5)
-    return s.mix({"bass": (0.75, 0.05), "drums": (0.9, 0.15), "hats": (0.5, 0.1), "metal": (0.6, 0.5),
-                  "stab": (0.45, 0.3), "pad": (0.4, 0.4), "lead": (0.35, 0.45), "fx": (0.5, 0.4)},
+    return s.mix({"bass": (0.7, 0.05), "drums": (0.85, 0.15), "hats": (1.0, 0.1), "metal": (0.8, 0.5),
+                  "stab": (1.0, 0.3), "pad": (0.35, 0.4), "lead": (1.1, 0.45), "fx": (0.5, 0.4)},
                  reverb=2.2, damping=4000, target_rms=-15.5)
 
 
@@ -220,8 +220,8 @@ def carnival(rng):
         s.add("bells", ins.bell(N("E5"), 2.5, 1.3), bar, 0, 0.25, 0.5)
     for bar in range(24, 32, 4):
         s.add("drone", ins.pad((N("E1"), N("B1"), N("F2")), s.beat_seconds(11.5), 500.0, 1.0, 1.0), bar)
-    return s.mix({"oom": (0.7, 0.15), "pah": (0.42, 0.3), "lead": (0.6, 0.35), "box": (0.45, 0.5),
-                  "drums": (0.7, 0.25), "bells": (0.6, 0.6), "drone": (0.5, 0.4)},
+    return s.mix({"oom": (0.5, 0.15), "pah": (0.42, 0.3), "lead": (0.9, 0.35), "box": (0.6, 0.5),
+                  "drums": (0.7, 0.25), "bells": (1.2, 0.6), "drone": (0.45, 0.4)},
                  reverb=2.0, damping=3200, target_rms=-17)
 
 
@@ -278,8 +278,8 @@ def hell(rng):
         s.add("drums", ins.tom(dsp.midi_hz(t)), 11, 2 + i * 0.5, 0.8, 0.4 - i * 0.25)
     s.add("fx", ins.impact(), 8, 0, 0.9)
     s.add("fx", ins.riser(s.beat_seconds(4)), 7, 0, 0.5)
-    return s.mix({"gtrL": (0.5, 0.12), "gtrR": (0.5, 0.12), "bass": (0.7, 0.02), "choir": (0.55, 0.5),
-                  "drums": (0.85, 0.15), "fx": (0.6, 0.35)},
+    return s.mix({"gtrL": (0.9, 0.12), "gtrR": (0.9, 0.12), "bass": (0.3, 0.02), "choir": (0.3, 0.5),
+                  "drums": (0.7, 0.15), "fx": (0.6, 0.35)},
                  reverb=2.0, damping=3000, target_rms=-14.5)
 
 
@@ -327,8 +327,8 @@ def boss(rng):
         s.add("drums", ins.crash(), bar, 0, 0.5, -0.3)
     s.add("fx", ins.impact(), 8, 0, 0.6)
     s.add("fx", ins.impact(), 16, 0, 0.6)
-    return s.mix({"strings": (0.5, 0.3), "brass": (0.35, 0.3), "bass": (0.55, 0.05), "horn": (0.5, 0.4),
-                  "choir": (0.5, 0.5), "drums": (0.8, 0.15), "taiko": (0.85, 0.3), "fx": (0.5, 0.4)},
+    return s.mix({"strings": (0.7, 0.3), "brass": (0.6, 0.3), "bass": (0.35, 0.05), "horn": (0.7, 0.4),
+                  "choir": (0.25, 0.5), "drums": (0.75, 0.15), "taiko": (0.45, 0.3), "fx": (0.5, 0.4)},
                  reverb=2.4, damping=3200, target_rms=-15)
 
 
@@ -397,8 +397,8 @@ def conga(rng):
                                                              0.005, 0.3, 0.08, 0.004), start, -12, 0.6, -0.1)
     s.add("fx", ins.crash(), 0, 0, 0.4, 0.3)
     s.add("fx", ins.crash(), 12, 0, 0.4, -0.3)
-    return s.mix({"drums": (0.75, 0.12), "perc": (0.7, 0.2), "congas": (0.85, 0.2), "bass": (0.8, 0.08),
-                  "piano": (0.5, 0.3), "stab": (0.35, 0.3), "lead": (0.45, 0.45), "fx": (0.4, 0.4)},
+    return s.mix({"drums": (0.7, 0.12), "perc": (1.0, 0.2), "congas": (0.85, 0.2), "bass": (0.45, 0.08),
+                  "piano": (0.7, 0.3), "stab": (0.7, 0.3), "lead": (0.5, 0.45), "fx": (0.4, 0.4)},
                  reverb=1.8, damping=4200, target_rms=-16)
 
 
@@ -443,8 +443,8 @@ def survival(rng):
         s.add("fx", ins.riser(s.beat_seconds(8)), bar, 0, 0.45)
     for bar in (0, 8, 16):
         s.add("fx", ins.crash(), bar, 0, 0.45, 0.2)
-    return s.mix({"clock": (0.7, 0.15), "arp": (0.4, 0.3), "bass": (0.6, 0.03), "drums": (0.85, 0.12),
-                  "lead": (0.5, 0.4), "strings": (0.45, 0.45), "fx": (0.5, 0.4)},
+    return s.mix({"clock": (0.6, 0.15), "arp": (0.75, 0.3), "bass": (0.5, 0.03), "drums": (0.75, 0.12),
+                  "lead": (0.6, 0.4), "strings": (0.5, 0.45), "fx": (0.5, 0.4)},
                  reverb=2.0, damping=3800, target_rms=-16)
 
 
@@ -493,8 +493,8 @@ def intro(rng):
     at("horn", ins.brass(N("D3"), 1.2, 0.02, 1.2, 0.4), 12.5, 0.8)
     at("horn", ins.brass(N("A3"), 1.2, 0.02, 1.2, 0.4), 12.5, 0.6)
     at("bell", ins.bell(N("D2"), 3.0, 0.9), 12.5, 0.8, 0.2)
-    x = s.mix({"hit": (0.9, 0.3), "bell": (0.7, 0.6), "drone": (0.6, 0.3), "fx": (0.5, 0.5),
-               "drums": (0.9, 0.25), "strings": (0.5, 0.45), "choir": (0.5, 0.5), "horn": (0.55, 0.4)},
+    x = s.mix({"hit": (0.8, 0.3), "bell": (0.9, 0.6), "drone": (0.6, 0.3), "fx": (0.5, 0.5),
+               "drums": (0.9, 0.25), "strings": (0.55, 0.45), "choir": (0.3, 0.5), "horn": (0.7, 0.4)},
               reverb=3.0, damping=2800, target_rms=-17)
     # Die away over the last second and a half; no click on the first sample either.
     n = len(x)
