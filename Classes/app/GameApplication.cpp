@@ -1,0 +1,90 @@
+// GameApplication: launch, background and foreground (see GameApplication.h).
+#include "app/GameApplication.h"
+
+#include <string>
+#include <vector>
+
+#include "app/GameboardLifecycle.h"
+#include "audio/AudioEngine.h"
+#include "bridges/GameCenterHandler.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "menus/Splash.h"
+#include "presentation/ShadersHandler.h"
+
+using engine::Director;
+using engine::Size;
+
+namespace {
+constexpr const char* kTag = "GameApplication";
+constexpr const char* kShadersDirectory = "Shaders";
+}  // namespace
+
+const GameApplication::ResourceSet GameApplication::kSmallResources = {Size(480.f, 320.f), "SD"};
+const GameApplication::ResourceSet GameApplication::kLargeResources = {Size(960.f, 640.f), "HD"};
+
+GameApplication::CanvasFit GameApplication::fitCanvas(Size frame) {
+    CanvasFit fit;
+    if (frame.width <= 0 || frame.height <= 0) {
+        // No usable frame yet: the design canvas as it is, with the large set.
+        engine::logWarning(kTag, "frame of %gx%g pixels: using the design canvas", frame.width, frame.height);
+        frame = Size(kDesignWidth, kDesignHeight);
+    }
+    const float frameRatio = frame.width / frame.height;
+    const float designRatio = kDesignWidth / kDesignHeight;
+    if (designRatio > frameRatio) {
+        fit.designSize = Size(kDesignWidth, kDesignWidth * frame.height / frame.width);
+        fit.widthKept = true;
+    } else {
+        fit.designSize = Size(kDesignHeight * frame.width / frame.height, kDesignHeight);
+        fit.widthKept = false;
+    }
+    fit.resources = frame.height <= kSmallSetMaxFrameHeight ? &kSmallResources : &kLargeResources;
+    fit.contentScaleFactor = fit.widthKept ? fit.resources->size.width / fit.designSize.width
+                                           : fit.resources->size.height / fit.designSize.height;
+    return fit;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    engine::GLView* view = engine::GLView::getInstance();  // the director's canvas follows the view
+
+    Size frame = view->getFrameSize();
+    CanvasFit fit = fitCanvas(frame);
+    view->setDesignResolutionSize(fit.designSize.width, fit.designSize.height, engine::ResolutionPolicy::NoBorder);
+
+    engine::FileUtils::getInstance()->setSearchPaths({fit.resources->directory, kShadersDirectory});
+    director->setContentScaleFactor(fit.contentScaleFactor);
+    director->setAnimationInterval(1.0 / 60.0);
+    engine::logInfo(kTag, "frame %gx%g: canvas %gx%g, pictures \"%s\", content scale %g", frame.width, frame.height,
+                    fit.designSize.width, fit.designSize.height, fit.resources->directory, fit.contentScaleFactor);
+
+    GameCenterHandler::authenticateLocalUser();
+    director->runWithScene(Splash::scene());
+    return true;
+}
+
+GameboardLifecycle* GameApplication::boardInPlay() {
+    engine::Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || scene->getTag() != kGameboardSceneTag) return nullptr;
+    auto* board = dynamic_cast<GameboardLifecycle*>(scene->getChildByTag(kGameboardLayerTag));
+    return board && board->isStatePlaying() ? board : nullptr;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    // The GL context may be lost while away.
+    ShadersHandler::setShadersUnloaded();
+    Director::getInstance()->pause();
+    AudioEngine::sharedInstance()->pauseBackgroundMusic();
+    if (GameboardLifecycle* board = boardInPlay()) board->pauseGame(nullptr);
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::logDebug(kTag, "back to the foreground");
+    // A level that was in play stays paused behind its pause menu.
+    if (!boardInPlay()) Director::getInstance()->resume();
+    AudioEngine::sharedInstance()->resumeBackgroundMusic();
+}

@@ -1,0 +1,53 @@
+// GameApplication: the game's side of the application lifecycle. At launch it
+// fits the 960x640 design canvas to the screen, picks the picture set ("SD" or
+// "HD"), sets the search paths, the content scale and the frame interval,
+// signs in to the leaderboards and runs the intro. Going to the background
+// marks the shaders for rebuilding, pauses the director and the music, and
+// pauses a level in play; coming back resumes the music and, unless a level
+// was in play (the player resumes it from the pause menu), the director.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/Application.h"
+
+class GameboardLifecycle;
+
+class GameApplication : public engine::Application {
+public:
+    // A picture set: the canvas size its pictures are drawn for, in pixels,
+    // and the resource folder that holds them.
+    struct ResourceSet {
+        engine::Size size;
+        char directory[100];
+    };
+    static const ResourceSet kSmallResources;  // 480x320, "SD"
+    static const ResourceSet kLargeResources;  // 960x640, "HD"
+
+    // Every layout is authored for this canvas and centred on the real one.
+    static constexpr float kDesignWidth = 960.f;
+    static constexpr float kDesignHeight = 640.f;
+    // Frames of screens no taller than this use the small set.
+    static constexpr float kSmallSetMaxFrameHeight = 320.f;
+
+    // The scene of a level carries kGameboardSceneTag; the board layer in it
+    // carries kGameboardLayerTag (the head-up display is its sibling).
+    static constexpr int kGameboardSceneTag = 1;
+    static constexpr int kGameboardLayerTag = 2;
+
+    // How a frame of the given size in pixels is fitted.
+    struct CanvasFit {
+        engine::Size designSize;       // the canvas in points, with the frame's aspect
+        bool widthKept = false;        // 960 kept (narrower than 3:2), else 640 kept
+        const ResourceSet* resources = nullptr;
+        float contentScaleFactor = 1.f;
+    };
+    static CanvasFit fitCanvas(engine::Size frameSize);
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The board of the running scene when that scene is a level being played;
+    // null otherwise.
+    static GameboardLifecycle* boardInPlay();
+};

@@ -1,0 +1,135 @@
+// MainMenu: the title screen (see MainMenu.h).
+#include "menus/MainMenu.h"
+
+#include "app/ScreenGraph.h"
+#include "audio/AudioEngine.h"
+#include "bridges/AdsHandler.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/RenderCaches.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "text/LocalizedStrings.h"
+#include "widgets/MenuItemSpriteLabel.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "MainMenu";
+constexpr const char* kSkullButtonSound = "fx_skull_button.ogg";
+constexpr const char* kButtonSound = "fx_level_button.ogg";
+
+// Layout on the 960x640 design, lifted by half the extra canvas height.
+constexpr float kButtonsRightMargin = 18.f;
+constexpr float kPlayButtonY = 290.f;
+constexpr float kSettingsButtonY = 115.f;
+constexpr float kPlayCaptionLeft = 127.f;  // the skull on the button's left keeps its room
+constexpr float kPlayCaptionRight = 22.f;
+constexpr float kLogoMargin = 10.f;
+constexpr float kLogoStartScale = 3.f;
+
+}  // namespace
+
+MainMenu* MainMenu::create() { return createAutoreleased<MainMenu>(); }
+
+Scene* MainMenu::scene() {
+    Scene* scene = Scene::create();
+    if (MainMenu* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool MainMenu::init() {
+    if (!Layer::init()) return false;
+    AdsHandler::showAds();
+    showBackground();
+    showMenu();
+    showLogo();
+    startAudio();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void MainMenu::showBackground() {
+    const Size win = Director::getInstance()->getWinSize();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mainMenu.plist");
+    Sprite* background = Sprite::createWithSpriteFrameName("mainMenu.png");
+    background->setAnchorPoint(Vec2(0.f, 0.5f));
+    background->setPosition(0.f, win.height / 2);
+    addChild(background);
+}
+
+void MainMenu::showMenu() {
+    const Size win = Director::getInstance()->getWinSize();
+    const float lift = (win.height - 640.f) / 2;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
+
+    Label* playCaption = Label::create(LocalizedStrings::getLocalizedString("play"), "buttonsFont.fnt");
+    MenuItemSpriteLabel* play = MenuItemSpriteLabel::create(
+        Sprite::createWithSpriteFrameName("menuButtonPlay.png"),
+        Sprite::createWithSpriteFrameName("menuButtonPlaySelected.png"),
+        [this](Ref* sender) { playGame(sender); }, playCaption, kPlayCaptionLeft, kPlayCaptionRight);
+    playMenu_ = Menu::createWithItem(play);
+    playMenu_->setPosition(win.width - kButtonsRightMargin - play->getContentSize().width / 2, lift + kPlayButtonY);
+    addChild(playMenu_);
+
+    MenuItemSprite* settings = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnSettings.png"),
+                                                      Sprite::createWithSpriteFrameName("mnSettingsSelected.png"),
+                                                      [this](Ref* sender) { goToSettings(sender); });
+    settingsMenu_ = Menu::createWithItem(settings);
+    settingsMenu_->setPosition(win.width - kButtonsRightMargin - settings->getContentSize().width / 2,
+                               lift + kSettingsButtonY);
+    addChild(settingsMenu_);
+}
+
+void MainMenu::showLogo() {
+    const Size win = Director::getInstance()->getWinSize();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("logo.plist");
+    Sprite* logo = Sprite::createWithSpriteFrameName("logoHS.png");
+    const Size size = logo->getContentSize();
+    logo->setPosition(win.width - size.width / 2 - kLogoMargin, win.height - size.height / 2 - kLogoMargin);
+    logo->setOpacity(0);
+    logo->setScale(kLogoStartScale);
+    addChild(logo);
+    logo->runAction(Spawn::create(ScaleTo::create(kLogoDrop, 1.f), FadeIn::create(kLogoDrop)));
+}
+
+void MainMenu::startAudio() {
+    // Coming back from another menu screen keeps the track going.
+    AudioEngine::sharedInstance()->startScreenAudio(kMusic, {kSkullButtonSound, kButtonSound});
+}
+
+void MainMenu::playGame(Ref*) {
+    AudioEngine::sharedInstance()->playFXSound(kSkullButtonSound);
+    leaveFor(ScreenGraph::selectMode(), "mode selection");
+}
+
+void MainMenu::goToSettings(Ref*) {
+    AudioEngine::sharedInstance()->playFXSound(kButtonSound);
+    leaveFor(ScreenGraph::settings(), "the settings screen");
+}
+
+void MainMenu::leaveFor(const std::function<Scene*()>& target, const char* what) {
+    if (!target) {
+        logWarning(kTag, "%s is not part of the game yet: staying on the main menu", what);
+        return;
+    }
+    // This screen's pictures go before the next screen loads its own.
+    removeAllChildren();
+    playMenu_ = settingsMenu_ = nullptr;
+    RenderCaches::purgeUnused();
+    Scene* next = target();
+    if (!next) {
+        logWarning(kTag, "%s could not be built: back to a new main menu", what);
+        next = MainMenu::scene();
+    }
+    Director::getInstance()->replaceScene(next);
+}
+
+void MainMenu::keyBackClicked() { Director::getInstance()->end(); }
