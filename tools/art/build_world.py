@@ -3,8 +3,9 @@
 
 Sheets: "monsters" (creatures, blood, health bar), "specialWeapons" (projectiles,
 explosions, flames, hit areas, rune), "background_01".."background_16" and the
-scenery item sheets. With --review DIR it also writes contact sheets and a
-composed scene there.
+scenery item sheets. It also writes review pictures (a contact sheet per sheet
+and density, and composed scenes) into <out>/../content-review unless
+--no-review is given; those are for looking at, not shipped.
 """
 import argparse
 import hashlib
@@ -53,7 +54,8 @@ def main():
     ap.add_argument("--out", required=True, help="resource root (HD and SD folders are made inside)")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
     ap.add_argument("--only", default="", help="comma-separated sheet names to build (development)")
-    ap.add_argument("--review", default="", help="write contact sheets and a scene picture into this folder")
+    ap.add_argument("--review", default="", help="folder for the review pictures (default <out>/../content-review)")
+    ap.add_argument("--no-review", action="store_true", help="skip the review pictures")
     ap.add_argument("--digest", action="store_true", help="print the sha256 of the written HD and SD trees")
     args = ap.parse_args()
     t0 = time.time()
@@ -73,16 +75,12 @@ def main():
     print("art_world: %d sheets in %.1f s" % (len(sheets), time.time() - t0))
     if args.digest:
         print("art_world: HD %s SD %s" % (tree_digest(hd), tree_digest(sd)))
-    if args.review:
-        from world import review
+    if not args.no_review:
+        from world import review, scene
 
-        review.write_all_contact_sheets(args.out, args.review, [s.name for s in sheets])
-        try:
-            from world import scene
-
-            scene.compose_scenes(args.out, args.review)
-        except ImportError:
-            pass
+        out = args.review or os.path.join(os.path.dirname(os.path.abspath(args.out)), "content-review")
+        review.write_all_contact_sheets(args.out, out, [s.name for s in sheets], jobs,
+                                        [lambda: scene.compose_scenes(args.out, out)])
     return 0
 
 

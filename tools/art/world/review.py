@@ -70,12 +70,29 @@ def contact_sheet(dir_, sheet_name, out_path, max_w=1800, bg=(58, 54, 64)):
             sheet.alpha_composite(im, (x, y))
             d.text((x, y + im.height + 1), n, fill=(230, 230, 230, 255))
         y += rh + pad
-    sheet.convert("RGB").save(out_path)
+    sheet.convert("RGB").save(out_path, compress_level=1)
     return out_path
 
 
-def write_all_contact_sheets(res_dir, out_dir, names):
+_TASKS = []
+
+
+def _run(i):
+    _TASKS[i]()
+    return i
+
+
+def write_all_contact_sheets(res_dir, out_dir, names, jobs=1, extra=()):
+    """Contact sheets of the named sheets (HD and SD), plus any extra tasks, on `jobs` workers."""
+    global _TASKS
     os.makedirs(out_dir, exist_ok=True)
-    for dens in ("HD", "SD"):
-        for n in names:
-            contact_sheet(os.path.join(res_dir, dens), n, os.path.join(out_dir, "%s_%s.png" % (n, dens)))
+    _TASKS = [(lambda d=d, n=n: contact_sheet(os.path.join(res_dir, d), n, os.path.join(out_dir, "%s_%s.png" % (n, d))))
+              for d in ("HD", "SD") for n in names] + list(extra)
+    if jobs and jobs > 1:
+        import multiprocessing
+
+        with multiprocessing.get_context("fork").Pool(jobs) as pool:
+            pool.map(_run, range(len(_TASKS)), chunksize=1)
+    else:
+        for i in range(len(_TASKS)):
+            _run(i)

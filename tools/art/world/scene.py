@@ -37,7 +37,7 @@ def compose(res_dir, bg, items_sheet, placements, out_path):
         canvas.alpha_composite(im, (x, y))
         if p[1] == "crucifix.png":
             canvas.alpha_composite(f.get(sheet, "hellbody2.png"), (x, y))
-    canvas.convert("RGB").save(out_path)
+    canvas.convert("RGB").save(out_path, compress_level=1)
 
 
 SCENES = [
