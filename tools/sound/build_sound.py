@@ -70,7 +70,7 @@ def main():
     parser.add_argument("--out", required=True, help="resource root")
     parser.add_argument("--only", nargs="*", help="names to build (default: all)")
     parser.add_argument("--wav", help="also write WAV copies into this folder")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args = parser.parse_args()
 
     names = list(music.TRACKS) + list(effects.EFFECTS)  # long jobs first
