@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bridges/PlatformIndependentFunctions.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/platform/DeviceLanguage.h"
 #include "weapons/SpecialSkill.h"
 #include "weapons/SpecialWeapon.h"
 #include "weapons/Weapon.h"
@@ -69,11 +69,6 @@ bool isKnownLanguage(const std::string& code) {
 
 std::string normalisedLanguage(const std::string& code) {
     return (code == "es" || code == "ca") ? code : std::string("en");
-}
-
-// The language the device runs in.
-std::string deviceLanguage() {
-    return engine::DeviceLanguage::get();
 }
 
 // A cell or list number: leading blanks, an optional sign, then the leading
@@ -289,7 +284,7 @@ void UserSettings::setEndlessModeLevel(int level) {
 // --- language ---
 
 std::string UserSettings::language() {
-    if (language_.empty()) language_ = normalisedLanguage(deviceLanguage());
+    if (language_.empty()) language_ = normalisedLanguage(PlatformIndependentFunctions::getLanguage());
     return language_;
 }
 
