@@ -61,7 +61,7 @@ def ground(ctx, near, far, seed, texture="earth_dark", top=HORIZON):
     ctx.restore()
 
 
-def clutter(ctx, seed, colors, n=140, top=HORIZON + 20, sizes=(1.5, 6)):
+def clutter(ctx, seed, colors, n=140, top=HORIZON + 20, sizes=(1.5, 6), alpha=0.8):
     """Small stones, tufts and debris scattered in perspective (bigger nearer)."""
     r = D.Rng(seed)
     for _ in range(n):
@@ -70,7 +70,7 @@ def clutter(ctx, seed, colors, n=140, top=HORIZON + 20, sizes=(1.5, 6)):
         x = r.uniform(0, BW)
         s = lerp(sizes[0], sizes[1], k)
         D.ellipse(ctx, x, y, s * r.uniform(1, 2), s * 0.6)
-        style.fill(ctx, r.choice(colors), 0.8)
+        style.fill(ctx, r.choice(colors), alpha)
 
 
 def tufts(ctx, seed, color, n=90, top=HORIZON + 10):
@@ -643,7 +643,7 @@ def bg09(ctx, s):
             style.fill(ctx, "bulb" if on else "metal_dark")
     ground(ctx, palette.mix("earth_dark", "carnival_sky", 0.3), palette.mix("earth", "carnival_green", 0.15), 93, "ink")
     # scattered tickets, popcorn and straw
-    clutter(ctx, 94, ["canvas_cream", "clown_red", "dress_yellow", "earth_light"], 160)
+    clutter(ctx, 94, ["canvas_cream", "clown_red", "dress_yellow", "earth_light"], 160, sizes=(1.2, 4.5), alpha=0.45)
     fog(ctx, HORIZON - 10, 90, 95, palette.mix("fog", "carnival_green", 0.3), 0.2)
     finish(ctx, 96, 0.6)
 
@@ -744,7 +744,7 @@ def bg11(ctx, s):
             if (k + row) % 2:
                 ctx.rectangle(k * 48 - row * 8, y, 48, hgt)
         style.fill(ctx, "ink", 0.25)
-    clutter(ctx, 113, ["canvas_cream", "clown_red", "concrete"], 100)
+    clutter(ctx, 113, ["canvas_cream", "clown_red", "concrete"], 100, sizes=(1.2, 4.5), alpha=0.45)
     finish(ctx, 114, 0.65)
 
 
@@ -798,21 +798,41 @@ def bg12(ctx, s):
 
 # ---- stage 4: hell ----------------------------------------------------------------------------------
 
+def lava_cracks(ctx, seed, n=5, top=HORIZON + 20):
+    """Glowing cracks in the rock: random walks that widen nearer the viewer, with side branches."""
+    r = D.Rng(seed)
+
+    def crack(x, y, ang, length, depth):
+        pts = [(x, y)]
+        for _ in range(int(length / 18)):
+            ang += r.uniform(-35, 35)
+            ang = max(-160, min(-20, ang)) if ang < 0 else max(20, min(160, ang))
+            x += math.sin(math.radians(ang)) * 18
+            y += math.cos(math.radians(ang)) * 18 * 0.35
+            pts.append((x, max(top, y)))
+        k = max(0.0, (y - top) / (BH - top))
+        for w, col, a in ((26 + 30 * k, "lava", 0.12), (9 + 10 * k, "fire_orange", 0.3),
+                          (2.5 + 4 * k, "fire_yellow", 1.0)):
+            ctx.move_to(*pts[0])
+            for p in pts[1:]:
+                ctx.line_to(*p)
+            ctx.set_line_width(w * (0.6 if depth else 1.0))
+            style.set_source(ctx, col, a)
+            ctx.set_line_join(1)
+            ctx.set_line_cap(1)
+            ctx.stroke()
+        if depth < 1:
+            for p in pts[2::3]:
+                crack(p[0], p[1], r.choice([-1, 1]) * r.uniform(50, 130), length * 0.35, depth + 1)
+
+    for i in range(n):
+        crack(r.uniform(-40, BW), r.uniform(top, BH - 40), r.choice([-1, 1]) * r.uniform(60, 120), r.uniform(300, 700),
+              0)
+
+
 def lava_ground(ctx, seed, near="basalt", far="basalt_light", rivers=2):
     ground(ctx, near, palette.mix(far, "hell_red", 0.3), seed, "ink")
-    r = D.Rng(seed + 1)
-    for k in range(rivers):
-        y0 = HORIZON + r.uniform(40, 200)
-        ctx.move_to(-20, y0)
-        pts = []
-        x = -20
-        while x < BW + 40:
-            x += r.uniform(60, 120)
-            pts.append((x, y0 + r.uniform(-30, 50) * (1 + k)))
-        D.smooth_path(ctx, [(-20, y0)] + pts + [(BW + 40, y0 + 20)] + [(p[0], p[1] + 14 + 6 * k) for p in reversed(pts)]
-                      + [(-20, y0 + 14)], True, 0.5)
-        ctx.set_source(D.linear(0, y0 - 30, 0, y0 + 120, [(0, "fire_yellow"), (0.5, "lava"), (1, "lava_dark")]))
-        ctx.fill()
+    lava_cracks(ctx, seed + 1, 2 + rivers * 2)
     D.paint_noise(ctx, 0, HORIZON, BW, BH - HORIZON, seed + 2, "ember", 0.25, 4, 6, 2)
 
 
