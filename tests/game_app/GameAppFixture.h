@@ -1,0 +1,122 @@
+// GameAppFixture: a clean game for each test — a fresh settings store in a
+// temporary folder, fresh UserSettings and AudioEngine with sounds going to a
+// recorder, a clean director, GL view, caches, shader flag and screen graph,
+// the built resource tree as the resource root, and a hidden GL ES 2 window
+// (SDL's offscreen driver) shared by the whole test binary, so shaders really
+// compile and scenes really draw.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ScreenGraph.h"
+#include "audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/GLContext.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "game_settings/RecordingAudioOutput.h"
+#include "presentation/ShadersHandler.h"
+#include "settings/UserSettings.h"
+
+namespace gameapptest {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// The hidden window tests draw into, of the given size in pixels. One window
+// at a time: asking for another size closes the current one and opens a new
+// one (textures and programs upload again by themselves).
+inline engine::GLContext* glContext(int width = 960, int height = 640) {
+    static std::unique_ptr<engine::GLContext> context;
+    static int w = 0, h = 0;
+    if (!context || w != width || h != height) {
+        context.reset();
+        engine::GLContext::Options o;
+        o.title = "game tests";
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        context = engine::GLContext::create(o);
+        w = width;
+        h = height;
+    }
+    if (context) context->makeCurrent();
+    return context.get();
+}
+
+inline std::string resourceRoot() { return HS_RESOURCE_DIR; }
+
+class GameAppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(glContext(), nullptr) << "no GL ES 2 context (SDL_VIDEODRIVER=offscreen?)";
+
+        std::string pattern = (std::filesystem::temp_directory_path() / "hs-gameapp-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_TRUE(engine::KeyValueStore::getInstance()->open(dir_ + "/settings.db"));
+        UserSettings::resetForTests();
+        AudioEngine::resetForTests();
+        AudioEngine::sharedInstance()->setOutput(&audio);
+
+        engine::Director::resetForTests();
+        engine::GLView::resetForTests();
+        clearCaches();
+        ShadersHandler::resetForTests();
+        ScreenGraph::resetForTests();
+        engine::FileUtils::getInstance()->setResourceRoot(resourceRoot());
+        engine::FileUtils::getInstance()->setSearchPaths({"HD", "Shaders"});
+    }
+
+    void TearDown() override {
+        engine::Director::resetForTests();
+        engine::Director::getInstance()->setDrawHook(nullptr);
+        clearCaches();
+        ScreenGraph::resetForTests();
+        AudioEngine::resetForTests();
+        UserSettings::resetForTests();
+        engine::KeyValueStore::getInstance()->close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // SD and HD share frame names: a test that changes picture sets must not
+    // find the other set's frames.
+    static void clearCaches() {
+        engine::AutoreleasePool::shared().drain();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::BitmapFont::removeAllFonts();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::ShaderCache::getInstance()->purge();
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static void step(int frames, float dt = kFrame) {
+        for (int i = 0; i < frames; ++i) director()->stepFrame(dt);
+    }
+    // Frames covering the given time (rounded to the nearest frame).
+    static int framesFor(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
+
+    // Draws every frame into the window from now on.
+    static void drawFrames() {
+        director()->setDrawHook([](engine::Scene* s) { engine::Renderer::getInstance()->drawScene(s); });
+    }
+
+    gametest::RecordingAudioOutput audio;
+
+private:
+    std::string dir_;
+};
+
+}  // namespace gameapptest
