@@ -7,8 +7,8 @@
 // Contracts:
 // - create() initialises SDL's video subsystem if needed (the driver is the
 //   option, else SDL_VIDEODRIVER, else SDL's choice; "offscreen" runs headless
-//   on Mesa), opens the window, creates an ES 2.0 context (RGB8, 24-bit depth,
-//   8-bit stencil) and makes it current. On failure it logs why and returns null.
+//   on Mesa), opens the window, creates an ES 2.0 context (RGB8, depth and
+//   stencil as the options say) and makes it current. On failure it logs why and returns null.
 // - Destroying the context makes nothing current and releases the video
 //   subsystem reference it took. GL objects of a destroyed context are never
 //   deleted afterwards: owners compare generation() with the one they were
@@ -38,6 +38,12 @@ public:
         bool hidden = false;          // create the window hidden (tests, screenshots)
         bool resizable = false;
         bool vsync = false;
+        // Depth and stencil buffers of the window. The 2D renderer needs
+        // neither (depth test is off unless the Director asks for it), and a
+        // colour-only framebuffer lets software rasterisers take their fast
+        // paths; ask for depth when the game turns the depth test on.
+        int depthBits = 0;
+        int stencilBits = 0;
         std::string videoDriver;      // "" = SDL_VIDEODRIVER or SDL's default
     };
 
