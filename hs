@@ -21,7 +21,7 @@ PACKAGES=(
   python3 python3-cairo python3-numpy python3-pil
   vorbis-tools libvorbis-dev libogg-dev
   fonts-dejavu-core fonts-blankenburg fonts-gamaliel fonts-yanone-kaffeesatz fonts-bebas-neue fonts-cabin fonts-ebgaramond fonts-league-spartan fonts-open-sans python3-fonttools python3-scipy
-  glslang-tools xvfb xauth openjdk-17-jdk-headless
+  glslang-tools xvfb xauth openjdk-17-jdk-headless default-jdk-headless
 )
 
 log() { printf '== %s\n' "$*" >&2; }
