@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -49,8 +50,7 @@ int DesktopHost::main(int argc, char** argv, Application& app, const std::string
         return 0;
     }
     if (options.resourceRoot.empty()) options.resourceRoot = defaultResources;
-    DesktopHost host(std::move(options));
-    return host.run(app);
+    return DesktopHost(std::move(options)).run(app);
 }
 
 // --- start-up ---
@@ -69,6 +69,17 @@ bool DesktopHost::start() {
     // it touch 0), so SDL must not turn one into the other.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    // The video subsystem and the GL driver stay loaded for the rest of the
+    // process: reloading the driver for another run gains nothing, and Mesa's
+    // drivers leave their allocations behind when unloaded.
+    static bool videoHeld = false;
+    if (!videoHeld) {
+        if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    }
+    // Events still queued from an earlier window belong to nobody now.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     GLContext::Options gl;
     gl.width = options_.width;
@@ -170,6 +181,7 @@ void DesktopHost::handleEvent(const SDL_Event& event, Application& app) {
         case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
         case SDL_APP_LOWMEMORY: Director::getInstance()->purgeCachedData(); return;
         case SDL_WINDOWEVENT:
+            if (event.window.windowID != SDL_GetWindowID(context_->window())) return;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;

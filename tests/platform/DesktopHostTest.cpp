@@ -19,6 +19,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/platform/GLContext.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
@@ -79,6 +80,7 @@ void pushWindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(engine::DesktopHost::current()->context()->window());
     SDL_PushEvent(&e);
 }
 
@@ -139,6 +141,11 @@ TEST_F(DesktopHostTest, FocusAndMinimiseDriveBackgroundAndForeground) {
         down.type = SDL_MOUSEBUTTONDOWN;
         down.button.button = SDL_BUTTON_LEFT;
         SDL_PushEvent(&down);
+        SDL_Event other{};  // another window losing the focus is not ours
+        other.type = SDL_WINDOWEVENT;
+        other.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        other.window.windowID = SDL_GetWindowID(engine::DesktopHost::current()->context()->window()) + 100;
+        SDL_PushEvent(&other);
     };
     app.atFrame[3] = [] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); };
     app.atFrame[4] = [] {
@@ -150,10 +157,15 @@ TEST_F(DesktopHostTest, FocusAndMinimiseDriveBackgroundAndForeground) {
         pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
         // Restored from elsewhere, as a window manager would; the loop must
         // not have stepped meanwhile.
-        restorer = std::thread([&] {
+        const Uint32 window = SDL_GetWindowID(engine::DesktopHost::current()->context()->window());
+        restorer = std::thread([&, window] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             framesWhileMinimised = frames.load();
-            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            SDL_Event restore{};
+            restore.type = SDL_WINDOWEVENT;
+            restore.window.event = SDL_WINDOWEVENT_RESTORED;
+            restore.window.windowID = window;
+            SDL_PushEvent(&restore);
         });
     };
     for (int f = 1; f <= 8; ++f) {

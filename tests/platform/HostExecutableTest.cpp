@@ -48,7 +48,10 @@ protected:
     }
     // Runs a shell command with the log of the run kept for the failure message.
     int sh(const std::string& command) {
-        const std::string full = command + " >'" + (dir_ / "run.log").string() + "' 2>&1";
+        // Sanitizer builds: leaks of system libraries are not the game's.
+        const std::string suppressions = std::string(HS_SOURCE_DIR) + "/tests/platform/data/lsan.supp";
+        const std::string full = "LSAN_OPTIONS=suppressions='" + suppressions + "' " + command + " >'" +
+                                 (dir_ / "run.log").string() + "' 2>&1";
         int status = std::system(full.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
