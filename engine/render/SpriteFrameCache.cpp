@@ -116,7 +116,8 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* tex
     parsed.reserve(framesDict.size());
     for (std::size_t i = 0; i < framesDict.size(); ++i) {
         ParsedFrame f;
-        if (!parseFrame(framesDict.keyAt(i), framesDict.at(i), f, fault)) {
+        const std::string& name = framesDict.keyAt(i);
+        if (!parseFrame(name, framesDict.get(name), f, fault)) {
             logWarning("SpriteFrames", "%s: %s; no frames added", plist.c_str(), fault.c_str());
             return false;
         }

@@ -1,6 +1,9 @@
 // The rendering tests' fixture (see RenderFixture.h).
 #include "RenderFixture.h"
 
+#include <cstdlib>
+#include <fstream>
+
 #include "engine/render/Image.h"
 
 namespace rendertest {
@@ -44,6 +47,22 @@ std::string makePNG(int w, int h, const std::function<Color4B(int, int)>& fn) {
     std::string out;
     Image::encodePNG(img.pixels.data(), w, h, out);
     return out;
+}
+
+TempRoot::TempRoot() {
+    char pattern[] = "/tmp/hs_render_testXXXXXX";
+    if (mkdtemp(pattern)) path_ = pattern;
+    FileUtils::getInstance()->setResourceRoot(path_);
+}
+
+TempRoot::~TempRoot() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+}
+
+void TempRoot::write(const std::string& name, const std::string& bytes) const {
+    std::size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) std::system(("mkdir -p '" + path_ + "/" + name.substr(0, slash) + "'").c_str());
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
 }
 
 void RenderTest::SetUp() {

@@ -57,6 +57,18 @@ engine::Texture2D* makeTexture(int w, int h, const std::function<engine::Color4B
 // Encodes the same as a PNG file's bytes.
 std::string makePNG(int w, int h, const std::function<engine::Color4B(int, int)>& fn);
 
+// A temporary folder made the resource root for one test, removed after it.
+class TempRoot {
+public:
+    TempRoot();
+    ~TempRoot();
+    const std::string& path() const { return path_; }
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string path_;
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override;
