@@ -11,15 +11,18 @@ namespace rendertest {
 using namespace engine;
 
 GLContext* context() {
-    static std::unique_ptr<GLContext> ctx = [] {
+    // Never destroyed: the GL driver stays loaded until the process ends, so
+    // the leak checker can name (and the suppressions file match) what the
+    // driver keeps for itself.
+    static GLContext* ctx = [] {
         GLContext::Options o;
         o.title = "render tests";
         o.width = kWidth;
         o.height = kHeight;
         o.hidden = true;
-        return GLContext::create(o);
+        return GLContext::create(o).release();
     }();
-    return ctx.get();
+    return ctx;
 }
 
 namespace {
