@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 
 class PlaceholderApplication : public engine::Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -15,15 +15,17 @@ namespace {
 constexpr const char* kTag = "Audio";
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
-constexpr int kBufferSamples = 1024;   // ~23 ms at 44.1 kHz: low latency for shots
-constexpr int kEffectChannels = 32;    // automatic weapons overlap many short shots
+constexpr int kBufferSamples = 1024;  // ~23 ms at 44.1 kHz: low latency for shots
+constexpr int kEffectChannels = 32;   // automatic weapons overlap many short shots
 
 float clampVolume(float v) {
     if (!(v >= 0.f)) return 0.f;  // also NaN
     return v > 1.f ? 1.f : v;
 }
 
-int mixerVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
+int mixerVolume(float v) {
+    return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -64,7 +66,9 @@ bool AudioPlayer::ensureDevice() {
     return true;
 }
 
-bool AudioPlayer::isAudioAvailable() { return ensureDevice(); }
+bool AudioPlayer::isAudioAvailable() {
+    return ensureDevice();
+}
 
 void AudioPlayer::end() {
     if (device_ == DeviceState::Open) {

@@ -28,7 +28,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class AudioPlayer {
-public:
+  public:
     static AudioPlayer* getInstance();
 
     // --- music ---
@@ -37,7 +37,7 @@ public:
     void playBackgroundMusic(const std::string& file, bool loop = true);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
-    void resumeBackgroundMusic();           // only a paused track resumes
+    void resumeBackgroundMusic();  // only a paused track resumes
     void rewindBackgroundMusic();
     bool isBackgroundMusicPlaying() const;  // playing and not paused
     float getBackgroundMusicVolume() const { return musicVolume_; }
@@ -61,7 +61,7 @@ public:
     // True once a device is open (opens it if that was not tried yet).
     bool isAudioAvailable();
 
-private:
+  private:
     AudioPlayer() = default;
     ~AudioPlayer() = default;
     AudioPlayer(const AudioPlayer&) = delete;
@@ -80,10 +80,10 @@ private:
     bool sdlAudioStarted_ = false;
 
     _Mix_Music* music_ = nullptr;
-    std::string musicName_;                    // the name the loaded track was asked by
+    std::string musicName_;  // the name the loaded track was asked by
     std::map<std::string, Mix_Chunk*> effects_;
-    std::set<std::string> failedNames_;        // names already reported as unusable
-    std::vector<unsigned> channelEffect_;      // id of the effect last started on each channel
+    std::set<std::string> failedNames_;    // names already reported as unusable
+    std::vector<unsigned> channelEffect_;  // id of the effect last started on each channel
     unsigned lastEffectId_ = 0;
 
     float musicVolume_ = 1.f;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
 
     virtual bool applicationDidFinishLaunching() = 0;

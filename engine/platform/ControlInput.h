@@ -27,14 +27,14 @@ struct ControlEvent {
     Device device = Device::Keyboard;
     Kind kind = Kind::Pressed;
     std::string name;
-    int code = 0;        // SDL keycode, or SDL game-controller button / axis
-    float value = 0.f;   // buttons and keys 1 pressed, 0 released; sticks -1..1 (y down); triggers 0..1
-    int deviceId = 0;    // the gamepad's instance id; 0 for the keyboard
-    bool repeat = false; // a key held down repeating
+    int code = 0;         // SDL keycode, or SDL game-controller button / axis
+    float value = 0.f;    // buttons and keys 1 pressed, 0 released; sticks -1..1 (y down); triggers 0..1
+    int deviceId = 0;     // the gamepad's instance id; 0 for the keyboard
+    bool repeat = false;  // a key held down repeating
 };
 
 class ControlInput {
-public:
+  public:
     using Hook = std::function<bool(const ControlEvent& event)>;
 
     // Installs the hook (null removes it); returns the previous one.

@@ -35,7 +35,9 @@ DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
 DesktopHost::~DesktopHost() = default;
 
-DesktopHost* DesktopHost::current() { return gCurrent; }
+DesktopHost* DesktopHost::current() {
+    return gCurrent;
+}
 
 int DesktopHost::main(int argc, char** argv, Application& app, const std::string& defaultResources) {
     HostOptions options;
@@ -62,7 +64,8 @@ bool DesktopHost::start() {
             logError(kTag, "resource folder '%s' does not exist", options_.resourceRoot.c_str());
             return false;
         }
-        FileUtils::getInstance()->setResourceRoot(std::filesystem::absolute(options_.resourceRoot, ec).string());
+        FileUtils::getInstance()->setResourceRoot(
+            std::filesystem::absolute(options_.resourceRoot, ec).string());
     }
 
     // Touch devices give touches; the mouse stays a mouse (HostInput makes
@@ -176,25 +179,45 @@ void DesktopHost::handleEvent(const SDL_Event& event, Application& app) {
     if (input_->handleEvent(event)) return;
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: quit_ = true; return;
-        case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
-        case SDL_APP_LOWMEMORY: Director::getInstance()->purgeCachedData(); return;
+        case SDL_APP_TERMINATING:
+            quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimised_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            minimised_ = false;
+            break;
+        case SDL_APP_LOWMEMORY:
+            Director::getInstance()->purgeCachedData();
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.windowID != SDL_GetWindowID(context_->window())) return;
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); return;
-                default: return;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    return;
+                default:
+                    return;
             }
             break;
-        default: return;
+        default:
+            return;
     }
     updateLifecycle(app);
 }

@@ -40,7 +40,7 @@ class GLContext;
 class HostInput;
 
 class DesktopHost {
-public:
+  public:
     explicit DesktopHost(HostOptions options);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -61,7 +61,7 @@ public:
     GLContext* context() const { return context_.get(); }
     long framesRun() const { return frames_; }
 
-private:
+  private:
     bool start();
     void loop(Application& app);
     void handleEvent(const SDL_Event& event, Application& app);

@@ -11,7 +11,7 @@
 namespace engine {
 
 class DeviceLanguage {
-public:
+  public:
     // The device language from the process environment.
     static std::string get();
 

@@ -15,11 +15,11 @@
 namespace engine {
 
 class FramePacer {
-public:
+  public:
     static constexpr double kMaxFrameTime = 0.25;
 
-    using Clock = std::function<double()>;       // seconds, monotonic
-    using Sleep = std::function<void(double)>;   // seconds
+    using Clock = std::function<double()>;      // seconds, monotonic
+    using Sleep = std::function<void(double)>;  // seconds
 
     FramePacer();  // the real clock and sleep
     FramePacer(Clock clock, Sleep sleep);
@@ -27,12 +27,12 @@ public:
     double beginFrame(double interval);
     void waitForNextFrame(double interval);
 
-private:
+  private:
     Clock clock_;
     Sleep sleep_;
     bool started_ = false;
-    double lastStart_ = 0;   // when the current frame began
-    double scheduled_ = 0;   // when it was due to begin
+    double lastStart_ = 0;  // when the current frame began
+    double scheduled_ = 0;  // when it was due to begin
 };
 
 }  // namespace engine

@@ -17,8 +17,12 @@ namespace {
 constexpr const char* kTag = "Input";
 constexpr int kMouseTouchId = 0;
 
-TouchDispatcher* touches() { return Director::getInstance()->getTouchDispatcher(); }
-KeypadDispatcher* keypad() { return Director::getInstance()->getKeypadDispatcher(); }
+TouchDispatcher* touches() {
+    return Director::getInstance()->getTouchDispatcher();
+}
+KeypadDispatcher* keypad() {
+    return Director::getInstance()->getKeypadDispatcher();
+}
 
 }  // namespace
 
@@ -40,20 +44,39 @@ Vec2 HostInput::mouseToCanvas(int x, int y) const {
 bool HostInput::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: handleMouseButton(event.button); return true;
-        case SDL_MOUSEMOTION: handleMouseMotion(event.motion); return true;
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event.button);
+            return true;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(event.motion);
+            return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(event.tfinger); return true;
+        case SDL_FINGERUP:
+            handleFinger(event.tfinger);
+            return true;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(event.key); return true;
+        case SDL_KEYUP:
+            handleKey(event.key);
+            return true;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: handleButton(event.cbutton); return true;
-        case SDL_CONTROLLERAXISMOTION: handleAxis(event.caxis); return true;
-        case SDL_CONTROLLERSENSORUPDATE: handleSensor(event.csensor); return true;
-        case SDL_CONTROLLERDEVICEADDED: openGamepad(event.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: closeGamepad(event.cdevice.which); return true;
-        default: return false;
+        case SDL_CONTROLLERBUTTONUP:
+            handleButton(event.cbutton);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            handleAxis(event.caxis);
+            return true;
+        case SDL_CONTROLLERSENSORUPDATE:
+            handleSensor(event.csensor);
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            openGamepad(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeGamepad(event.cdevice.which);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -140,7 +163,8 @@ void HostInput::handleButton(const SDL_ControllerButtonEvent& e) {
     auto button = static_cast<SDL_GameControllerButton>(e.button);
     ControlEvent control;
     control.device = ControlEvent::Device::Gamepad;
-    control.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? ControlEvent::Kind::Pressed : ControlEvent::Kind::Released;
+    control.kind =
+        e.type == SDL_CONTROLLERBUTTONDOWN ? ControlEvent::Kind::Pressed : ControlEvent::Kind::Released;
     const char* name = SDL_GameControllerGetStringForButton(button);
     control.name = name ? name : "";
     control.code = e.button;
@@ -169,9 +193,8 @@ void HostInput::handleAxis(const SDL_ControllerAxisEvent& e) {
 
 void HostInput::handleSensor(const SDL_ControllerSensorEvent& e) {
     if (e.sensor != SDL_SENSOR_ACCEL) return;
-    Director::getInstance()->getAccelerometer()->feed(e.data[0] / SDL_STANDARD_GRAVITY,
-                                                      e.data[1] / SDL_STANDARD_GRAVITY,
-                                                      e.data[2] / SDL_STANDARD_GRAVITY);
+    Director::getInstance()->getAccelerometer()->feed(
+        e.data[0] / SDL_STANDARD_GRAVITY, e.data[1] / SDL_STANDARD_GRAVITY, e.data[2] / SDL_STANDARD_GRAVITY);
 }
 
 void HostInput::openGamepad(int joystickIndex) {

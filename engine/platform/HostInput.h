@@ -22,7 +22,7 @@
 namespace engine {
 
 class HostInput {
-public:
+  public:
     // Maps a position given as a fraction of the window (0..1 from the top
     // left) to canvas points.
     using ToCanvas = std::function<Vec2(float fx, float fy)>;
@@ -41,7 +41,7 @@ public:
 
     std::size_t activeFingerCount() const { return fingers_.size(); }
 
-private:
+  private:
     using FingerKey = std::pair<SDL_TouchID, SDL_FingerID>;
 
     void handleMouseButton(const SDL_MouseButtonEvent& e);
@@ -59,7 +59,7 @@ private:
     ToCanvas toCanvas_;
     int windowWidth_ = 1, windowHeight_ = 1;
     bool mouseDown_ = false;
-    std::map<FingerKey, int> fingers_;           // down fingers -> touch ids
+    std::map<FingerKey, int> fingers_;  // down fingers -> touch ids
     std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
 };
 

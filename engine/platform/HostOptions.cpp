@@ -64,7 +64,8 @@ bool HostOptions::parse(const std::vector<std::string>& args, std::string* error
         } else if (arg == "--fixed-step") {
             fixedStep = true;
         } else if (arg == "--screenshot") {
-            if (!value(screenshotPath) || screenshotPath.empty()) return fail("--screenshot needs a file name");
+            if (!value(screenshotPath) || screenshotPath.empty())
+                return fail("--screenshot needs a file name");
         } else if (arg == "--frames") {
             if (!value(text) || !parseInt(text, frames) || frames < 1 || frames > kMaxFrames) {
                 return fail("--frames needs a number from 1 to " + std::to_string(kMaxFrames));

@@ -45,16 +45,21 @@ void JavaMethod::release() {
     methodID = nullptr;
 }
 
-bool JavaBridge::isBuiltIn() { return true; }
+bool JavaBridge::isBuiltIn() {
+    return true;
+}
 
-JavaVM* JavaBridge::getJavaVM() { return state().vm; }
+JavaVM* JavaBridge::getJavaVM() {
+    return state().vm;
+}
 
 void JavaBridge::setJavaVM(JavaVM* vm) {
     state().vm = vm;
     state().created = false;
 }
 
-bool JavaBridge::createJavaVM(const std::vector<std::string>& classPath, const std::vector<std::string>& options) {
+bool JavaBridge::createJavaVM(const std::vector<std::string>& classPath,
+                              const std::vector<std::string>& options) {
     if (state().vm) return true;
     JavaVM* running = nullptr;
     jsize count = 0;
@@ -154,7 +159,8 @@ bool JavaBridge::callStaticVoidMethod(const char* classPath, const char* methodN
     return !threw;
 }
 
-std::string JavaBridge::callStaticStringMethod(const char* classPath, const char* methodName, const char* tag) {
+std::string JavaBridge::callStaticStringMethod(const char* classPath, const char* methodName,
+                                               const char* tag) {
     JavaMethod method;
     if (!getStaticMethodInfo(method, classPath, methodName, "()Ljava/lang/String;", tag)) return "";
     JNIEnv* env = method.env;
@@ -182,7 +188,9 @@ namespace engine {
 
 namespace {
 
-void notBuiltIn(const char* tag) { logDebug(tag, "the Java VM bridge is not built in (no JDK at build time)"); }
+void notBuiltIn(const char* tag) {
+    logDebug(tag, "the Java VM bridge is not built in (no JDK at build time)");
+}
 
 }  // namespace
 
@@ -191,9 +199,15 @@ void JavaMethod::release() {
     methodID = nullptr;
 }
 
-bool JavaBridge::isBuiltIn() { return false; }
-JavaVM_* JavaBridge::getJavaVM() { return nullptr; }
-void JavaBridge::setJavaVM(JavaVM_*) { notBuiltIn(kDefaultTag); }
+bool JavaBridge::isBuiltIn() {
+    return false;
+}
+JavaVM_* JavaBridge::getJavaVM() {
+    return nullptr;
+}
+void JavaBridge::setJavaVM(JavaVM_*) {
+    notBuiltIn(kDefaultTag);
+}
 bool JavaBridge::createJavaVM(const std::vector<std::string>&, const std::vector<std::string>&) {
     notBuiltIn(kDefaultTag);
     return false;
@@ -203,7 +217,8 @@ JNIEnv_* JavaBridge::getEnv(const char* tag) {
     notBuiltIn(tag);
     return nullptr;
 }
-bool JavaBridge::getStaticMethodInfo(JavaMethod& method, const char*, const char*, const char*, const char* tag) {
+bool JavaBridge::getStaticMethodInfo(JavaMethod& method, const char*, const char*, const char*,
+                                     const char* tag) {
     method = JavaMethod{};
     notBuiltIn(tag);
     return false;

@@ -39,7 +39,7 @@ struct JavaMethod {
 };
 
 class JavaBridge {
-public:
+  public:
     static constexpr const char* kDefaultTag = "JavaBridge";
 
     // True when the engine was built with a JDK.

@@ -32,9 +32,12 @@ bool headless() {
 
 Uint32 sdlFlags(MessageBox::Kind kind) {
     switch (kind) {
-        case MessageBox::Kind::Warning: return SDL_MESSAGEBOX_WARNING;
-        case MessageBox::Kind::Error: return SDL_MESSAGEBOX_ERROR;
-        case MessageBox::Kind::Information: break;
+        case MessageBox::Kind::Warning:
+            return SDL_MESSAGEBOX_WARNING;
+        case MessageBox::Kind::Error:
+            return SDL_MESSAGEBOX_ERROR;
+        case MessageBox::Kind::Information:
+            break;
     }
     return SDL_MESSAGEBOX_INFORMATION;
 }
@@ -60,6 +63,8 @@ MessageBox::Hook MessageBox::setHook(Hook h) {
     return previous;
 }
 
-void MessageBox::setParentWindow(SDL_Window* window) { parentWindow() = window; }
+void MessageBox::setParentWindow(SDL_Window* window) {
+    parentWindow() = window;
+}
 
 }  // namespace engine

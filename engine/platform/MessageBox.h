@@ -15,7 +15,7 @@ struct SDL_Window;
 namespace engine {
 
 class MessageBox {
-public:
+  public:
     enum class Kind { Information, Warning, Error };
     using Hook = std::function<void(const std::string& title, const std::string& message, Kind kind)>;
 

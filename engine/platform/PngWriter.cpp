@@ -48,7 +48,8 @@ bool PngWriter::write(const std::string& path, const std::uint8_t* rgba, int wid
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
         int source = bottomRowFirst ? height - 1 - y : y;
-        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgba + stride * static_cast<std::size_t>(source));
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<png_bytep>(rgba + stride * static_cast<std::size_t>(source));
     }
 
     const std::string partial = path + ".partial";

@@ -9,7 +9,7 @@
 namespace engine {
 
 class PngWriter {
-public:
+  public:
     // rgba holds height rows of width * 4 bytes; the first row is the top one
     // unless bottomRowFirst (as GL reads it back). With keepAlpha false the
     // file is RGB (a window has no meaningful alpha).

@@ -35,8 +35,8 @@ void writeToneWav(const fs::path& path, double seconds, double hz) {
     u32(36 + frames * 2);
     out.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);         // PCM
-    u16(1);         // mono
+    u16(1);  // PCM
+    u16(1);  // mono
     u32(rate);
     u32(rate * 2);  // byte rate
     u16(2);         // block align
@@ -59,7 +59,7 @@ bool writeToneOgg(const fs::path& path, double seconds) {
 }
 
 class AudioPlayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("hs_audio_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -11,8 +11,12 @@
 
 // The VM relies on its own SIGSEGV handling (implicit null checks, stack
 // guards) and keeps allocations for its lifetime: let it have both.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"; }
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
+}
 
 namespace {
 
@@ -32,7 +36,7 @@ TEST(JavaBridgeWithoutVm, CallsLogAndDoNothing) {
 }
 
 class JavaBridgeTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { ASSERT_TRUE(JavaBridge::createJavaVM({HS_JAVA_PROBE_CLASSES})); }
     static void TearDownTestSuite() { JavaBridge::destroyJavaVM(); }
 

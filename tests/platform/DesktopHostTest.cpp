@@ -1,10 +1,9 @@
 // The desktop host run in-process on SDL's offscreen driver: launch, the
 // frame loop on the fixed step, lifecycle events, the ways the loop ends,
 // start-up failures and the screenshot.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
-
-#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
@@ -91,13 +90,12 @@ void pushEvent(Uint32 type) {
 }
 
 class DesktopHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::resetForTests();
         engine::GLView::resetForTests();
-        dir_ = fs::temp_directory_path() /
-               ("hs_host_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("hs_host_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -149,8 +147,8 @@ TEST_F(DesktopHostTest, FocusAndMinimiseDriveBackgroundAndForeground) {
     };
     app.atFrame[3] = [] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); };
     app.atFrame[4] = [] {
-        pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);     // already in the background
-        pushWindowEvent(SDL_WINDOWEVENT_RESTORED);      // on screen, but not focused yet
+        pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already in the background
+        pushWindowEvent(SDL_WINDOWEVENT_RESTORED);   // on screen, but not focused yet
         pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     };
     app.atFrame[5] = [&] {

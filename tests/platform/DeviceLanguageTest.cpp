@@ -22,17 +22,17 @@ TEST(DeviceLanguage, FirstSetVariableDecidesInGettextOrder) {
         {{{"LANG", "es_ES.UTF-8"}, {"LC_MESSAGES", "ca_ES.UTF-8"}}, "ca"},
         {{{"LANG", "es_ES.UTF-8"}, {"LC_MESSAGES", "ca_ES"}, {"LC_ALL", "fr_FR"}}, "fr"},
         {{{"LANG", "es_ES"}, {"LC_ALL", "fr_FR"}, {"LANGUAGE", "ca:es"}}, "ca"},
-        {{{"LANG", "es_ES"}, {"LANGUAGE", ""}}, "es"},            // empty counts as unset
+        {{{"LANG", "es_ES"}, {"LANGUAGE", ""}}, "es"},  // empty counts as unset
         {{{"LANG", "es_ES"}, {"LC_ALL", "C"}}, "en"},
         {{{"LANG", "es_ES"}, {"LC_ALL", "POSIX"}}, "en"},
         {{{"LANG", "C.UTF-8"}}, "en"},
         {{{"LANG", "ca_ES.UTF-8@valencia"}}, "ca"},
         {{{"LANG", "ca@valencia"}}, "ca"},
         {{{"LANG", "ES_es"}}, "es"},
-        {{{"LANG", "ast_ES.UTF-8"}}, "ast"},                    // no two-letter code exists
+        {{{"LANG", "ast_ES.UTF-8"}}, "ast"},  // no two-letter code exists
         {{{"LANGUAGE", "pt_BR:en"}}, "pt"},
-        {{{"LANGUAGE", ":es"}}, "es"},                           // empty entries are skipped
-        {{{"LANG", "es_ES"}, {"LC_ALL", "1234"}}, "en"},         // unusable value: English
+        {{{"LANGUAGE", ":es"}}, "es"},                    // empty entries are skipped
+        {{{"LANG", "es_ES"}, {"LC_ALL", "1234"}}, "en"},  // unusable value: English
         {{{"LANG", "/etc/passwd"}}, "en"},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,8 @@ using engine::FramePacer;
 struct FakeTime {
     double now = 100.0;
     std::vector<double> sleeps;
-    FramePacer pacer{[this] { return now; }, [this](double s) {
+    FramePacer pacer{[this] { return now; },
+                     [this](double s) {
                          sleeps.push_back(s);
                          now += s;
                      }};

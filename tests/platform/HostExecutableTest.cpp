@@ -2,13 +2,13 @@
 // in a real X window under Xvfb when xvfb-run is installed.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -34,12 +34,11 @@ Png readPngSize(const fs::path& path) {
 }
 
 class HostExecutableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!fs::exists(kGame)) GTEST_SKIP() << kGame << " is not built";
-        dir_ = fs::temp_directory_path() /
-               ("hs_exe_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("hs_exe_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -71,7 +70,8 @@ protected:
 
 TEST_F(HostExecutableTest, HeadlessRunWritesAScreenshot) {
     const fs::path shot = dir_ / "headless.png";
-    ASSERT_EQ(sh(game("--headless --size 800x480 --frames 3 --screenshot '" + shot.string() + "'")), 0) << log();
+    ASSERT_EQ(sh(game("--headless --size 800x480 --frames 3 --screenshot '" + shot.string() + "'")), 0)
+        << log();
     Png png = readPngSize(shot);
     ASSERT_TRUE(png.ok) << log();
     EXPECT_EQ(png.width, 800);
@@ -93,7 +93,8 @@ TEST_F(HostExecutableTest, OpensAnXWindowUnderXvfb) {
                  game("--size 1024x768 --frames 3 --screenshot '" + shot.string() + "'")),
               0)
         << log();
-    EXPECT_NE(log().find("video driver 'x11'"), std::string::npos) << "did not run on the X11 driver:\n" << log();
+    EXPECT_NE(log().find("video driver 'x11'"), std::string::npos) << "did not run on the X11 driver:\n"
+                                                                   << log();
     Png png = readPngSize(shot);
     ASSERT_TRUE(png.ok) << log();
     EXPECT_EQ(png.width, 1024);

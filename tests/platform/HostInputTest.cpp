@@ -1,7 +1,6 @@
 // SDL input events turned into touches, keys and accelerometer samples.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -38,7 +37,9 @@ struct Recorder : engine::TouchDelegate, engine::KeypadDelegate, engine::Acceler
     }
     void onTouchMoved(engine::Touch* t) override { touches.push_back({'m', t->getId(), t->getLocation()}); }
     void onTouchEnded(engine::Touch* t) override { touches.push_back({'e', t->getId(), t->getLocation()}); }
-    void onTouchCancelled(engine::Touch* t) override { touches.push_back({'c', t->getId(), t->getLocation()}); }
+    void onTouchCancelled(engine::Touch* t) override {
+        touches.push_back({'c', t->getId(), t->getLocation()});
+    }
     void keyBackClicked() override { ++back; }
     void keyMenuClicked() override { ++menu; }
     void didAccelerate(const engine::Acceleration& a) override { samples.push_back(a); }
@@ -51,7 +52,7 @@ struct Recorder : engine::TouchDelegate, engine::KeypadDelegate, engine::Acceler
 };
 
 class HostInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::resetForTests();
         Director* d = Director::getInstance();
@@ -132,7 +133,7 @@ TEST_F(HostInputTest, FingersAreSeparateTouchesWithSmallIds) {
     input.handleEvent(finger(SDL_FINGERDOWN, b, 0.75f, 0.5f));
     input.handleEvent(finger(SDL_FINGERMOTION, a, 0.5f, 0.25f));
     input.handleEvent(finger(SDL_FINGERUP, a, 0.5f, 0.25f));
-    input.handleEvent(finger(SDL_FINGERDOWN, c, 0.1f, 0.1f));   // takes the freed id 1
+    input.handleEvent(finger(SDL_FINGERDOWN, c, 0.1f, 0.1f));      // takes the freed id 1
     input.handleEvent(finger(SDL_FINGERMOTION, 999, 0.1f, 0.1f));  // never landed: ignored
     EXPECT_EQ(rec.phases(), "b1 b2 m1 e1 b1 ");
     EXPECT_EQ(rec.touches[0].at, Vec2(240, 320));
@@ -169,9 +170,10 @@ TEST_F(HostInputTest, BackAndMenuKeysFromKeyboardAndGamepad) {
         {button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.event.type == SDL_KEYDOWN || c.event.type == SDL_KEYUP
-                         ? SDL_GetKeyName(c.event.key.keysym.sym)
-                         : SDL_GameControllerGetStringForButton(SDL_GameControllerButton(c.event.cbutton.button)));
+        SCOPED_TRACE(
+            c.event.type == SDL_KEYDOWN || c.event.type == SDL_KEYUP
+                ? SDL_GetKeyName(c.event.key.keysym.sym)
+                : SDL_GameControllerGetStringForButton(SDL_GameControllerButton(c.event.cbutton.button)));
         rec.back = rec.menu = 0;
         input.handleEvent(c.event);
         EXPECT_EQ(rec.back, c.back);

@@ -48,9 +48,18 @@ TEST(HostOptions, DefaultsAndWhatImpliesTheFixedStep) {
 
 TEST(HostOptions, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--size"},           {"--size", "800"},       {"--size", "0x480"},     {"--size", "-800x480"},
-        {"--size", "800x480px"}, {"--size", "99999x480"}, {"--frames", "0"},     {"--frames", "ten"},
-        {"--frames"},         {"--screenshot"},        {"--resources", ""},     {"--windowed"},
+        {"--size"},
+        {"--size", "800"},
+        {"--size", "0x480"},
+        {"--size", "-800x480"},
+        {"--size", "800x480px"},
+        {"--size", "99999x480"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--frames"},
+        {"--screenshot"},
+        {"--resources", ""},
+        {"--windowed"},
     };
     for (const auto& args : bad) {
         std::string text;

@@ -1,8 +1,7 @@
 // The message box: captured through the hook, logged, and never blocking a
 // headless run.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -20,8 +19,10 @@ TEST(MessageBox, HookReceivesTheMessageInsteadOfTheSystemBox) {
         MessageBox::Kind kind;
     };
     std::vector<Shown> shown;
-    MessageBox::Hook previous = MessageBox::setHook([&](const std::string& t, const std::string& m,
-                                                        MessageBox::Kind k) { shown.push_back({t, m, k}); });
+    MessageBox::Hook previous =
+        MessageBox::setHook([&](const std::string& t, const std::string& m, MessageBox::Kind k) {
+            shown.push_back({t, m, k});
+        });
     testsupport::LogCapture log;
     MessageBox::show("Progress could not be saved.", "Hollowstrike", MessageBox::Kind::Error);
     MessageBox::show("Hello", "Info");
