@@ -420,8 +420,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
                 firstCount = sentences.size();
                 firstLanguage = language;
             } else if (sentences.size() != *firstCount) {
-                faults.add(key, std::to_string(sentences.size()) + " sentences where \"" + firstLanguage +
-                                    "\" has " + std::to_string(*firstCount));
+                faults.add(key, std::to_string(sentences.size()) + (sentences.size() == 1 ? " sentence" : " sentences") +
+                                    " where \"" + firstLanguage + "\" has " + std::to_string(*firstCount));
             }
         }
     }

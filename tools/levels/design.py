@@ -43,7 +43,7 @@ def lv(title, intent, bg, band, pause, monsters, prize, items, say=(), bosses=()
 # ---------------------------------------------------------------------------
 GRAVEYARD = [
     lv("First night", "Teach aiming and firing: six slow zombies, long pauses, nothing in the way.",
-       "background_01", (150, 300), (4000, 6000), [(WZ, 6)], 150,
+       "background_01", (150, 300), (4000, 6000), [(WZ, 6)], 200,
        [("cross1.png", 120, 380), ("tombstone1.png", 430, 395), ("tombstone2.png", 780, 370)],
        say=[("They crawled out of the ground at sunset. I have to hold this cemetery gate until dawn.",
              "Salieron de la tierra al ponerse el sol. Tengo que defender la verja del cementerio hasta el "
@@ -60,7 +60,7 @@ GRAVEYARD = [
              "No dejes que ninguno llegue al borde derecho de la pantalla: cada uno que pasa me hace daño.",
              "No deixis que cap arribi a la vora dreta de la pantalla: cadascun que passa em fa mal.")]),
     lv("Out of the graves", "Rising zombies appear mid-screen; the rifle's reload is explained.",
-       "background_01", (130, 310), (3500, 5500), [(WZ, 5), (RZ, 5)], 200,
+       "background_01", (130, 310), (3500, 5500), [(WZ, 5), (RZ, 5)], 300,
        [("tombstone1.png", 160, 390), ("tombstone3.png", 600, 400), ("cross1.png", 900, 360, -1)],
        say=[("Some of them claw their way out of the graves right in front of me. Shoot them while they are "
              "still climbing out.",
@@ -75,7 +75,7 @@ GRAVEYARD = [
              "El rifle es recarrega després de cada tret. Fixa't en la barra del costat del botó de disparar "
              "i fes que cada bala compti.")]),
     lv("Headstones", "Scenery inside the walking band: headstones stop bullets, creatures use them as cover.",
-       "background_02", (110, 320), (3000, 5000), [(WZ, 8), (RZ, 6)], 250,
+       "background_02", (110, 320), (3000, 5000), [(WZ, 8), (RZ, 6)], 400,
        [("tombstone1.png", 280, 150), ("tombstone3.png", 520, 230), ("angelStatue.png", 760, 290),
         ("cross1.png", 90, 380)],
        say=[("Bullets don't go through stone. When one of them walks behind a headstone, wait for it to come "
@@ -85,7 +85,7 @@ GRAVEYARD = [
              "Les bales no travessen la pedra. Quan un passi per darrere d'una làpida, espera que surti o "
              "apunta per sobre.")]),
     lv("Howling", "First werewolves: three fast runners among slow zombies, to teach priorities.",
-       "background_02", (110, 320), (3000, 4500), [(WZ, 8), (RZ, 4), (WW, 3)], 300,
+       "background_02", (110, 320), (3000, 4500), [(WZ, 8), (RZ, 4), (WW, 3)], 450,
        [("fence.png", 60, 20), ("tombstone2.png", 450, 200), ("deadTree.png", 720, 360)],
        say=[("Something is howling out there. Werewolves run far faster than the dead: take them down first.",
              "Algo está aullando ahí fuera. Los hombres lobo corren mucho más que los muertos: acaba primero "
@@ -93,7 +93,7 @@ GRAVEYARD = [
              "Alguna cosa udola allà fora. Els homes llop corren molt més que els morts: acaba primer amb "
              "ells.")]),
     lv("Pay day", "Points the player to the Armory and the grenade, the first planned purchase.",
-       "background_03", (120, 330), (2800, 4200), [(WZ, 10), (RZ, 6), (WW, 5)], 350,
+       "background_03", (120, 330), (2800, 4200), [(WZ, 10), (RZ, 6), (WW, 5)], 500,
        [("deadTree.png", 40, 350), ("tombstone1.png", 380, 180), ("tombstone3.png", 620, 260),
         ("cross1.png", 860, 140)],
        say=[("Every creature I put down pays. Between nights I can spend the money in the Armory on better "
@@ -109,7 +109,7 @@ GRAVEYARD = [
              "Una granada escombraria tot un grup de cop. Quan en tingui una, el segon botó la llença cap al "
              "punt de mira.")]),
     lv("Bones", "First skeletons: they get up once, so each needs two kills.",
-       "background_03", (110, 320), (2800, 4000), [(WZ, 8), (RZ, 4), (SK, 4)], 400,
+       "background_03", (110, 320), (2800, 4000), [(WZ, 8), (RZ, 4), (SK, 4)], 520,
        [("tombstone2.png", 200, 240), ("angelStatue.png", 500, 360), ("tombstone1.png", 700, 130),
         ("fence.png", 680, 20)],
        say=[("Skeletons! Knock one down and it gets back up a moment later. It only stays down the second "
@@ -119,11 +119,11 @@ GRAVEYARD = [
              "Esquelets! Si en tombes un, s'aixeca al cap d'un moment. Només es queda a terra la segona "
              "vegada.")]),
     lv("Graveyard shift", "Everything met so far together, at a faster pace; a fence in front hides legs.",
-       "background_04", (110, 330), (2500, 3800), [(WZ, 12), (RZ, 6), (WW, 4), (SK, 4)], 450,
+       "background_04", (110, 330), (2500, 3800), [(WZ, 12), (RZ, 6), (WW, 4), (SK, 4)], 550,
        [("tombstone3.png", 150, 200), ("cross1.png", 420, 280), ("tombstone1.png", 640, 150),
         ("angelStatue.png", 820, 370), ("fence.png", 300, 15)]),
     lv("Moonless", "First dark level: only the torch around the crosshair and explosions light the scene.",
-       "background_02", (120, 320), (2800, 4200), [(WZ, 10), (RZ, 6), (WW, 4)], 500,
+       "background_02", (120, 320), (2800, 4200), [(WZ, 10), (RZ, 6), (WW, 4)], 580,
        [("tombstone1.png", 250, 170), ("tombstone2.png", 560, 250), ("deadTree.png", 700, 360)],
        dark=True,
        say=[("The fog has swallowed the moon. I can only see where my torch points, so keep the crosshair "
@@ -139,11 +139,11 @@ GRAVEYARD = [
              "Les explosions il·luminen tot el cementiri per un moment. És llavors quan veig quants en "
              "venen.")]),
     lv("The pack", "A werewolf pack: speed and target choice under pressure, before the first boss.",
-       "background_03", (120, 330), (2500, 3600), [(WW, 10), (WZ, 8), (SK, 3)], 500,
+       "background_03", (120, 330), (2500, 3600), [(WW, 10), (WZ, 8), (SK, 3)], 600,
        [("deadTree.png", 60, 360), ("tombstone2.png", 330, 140), ("tombstone3.png", 560, 220),
         ("cross1.png", 800, 290)]),
     lv("The big one", "First boss: one boss zombie (500 health, kills on arrival) while zombies keep coming.",
-       "background_04", (110, 330), (3500, 5500), [(WZ, 6), (RZ, 3)], 800,
+       "background_04", (110, 330), (3500, 5500), [(WZ, 6), (RZ, 3)], 900,
        [("tombstone1.png", 200, 140), ("angelStatue.png", 520, 370), ("tombstone3.png", 760, 250)],
        bosses=[(BZ, 200, 12000)],
        say=[("That one is huge. It soaks up dozens of bullets, and if it reaches me, it's over.",
@@ -156,7 +156,7 @@ GRAVEYARD = [
              "Li donaré sempre que pugui, sense oblidar-me dels petits. Això s'acaba quan caigui el gegant i "
              "no en quedi cap més.")]),
     lv("Until dawn", "First survival level: 60 seconds of a steady stream; kills are a bonus, not the goal.",
-       "background_01", (120, 320), (1500, 2500), [(WZ, 30), (RZ, 20), (WW, 10)], 600,
+       "background_01", (120, 320), (1500, 2500), [(WZ, 30), (RZ, 20), (WW, 10)], 650,
        [("cross1.png", 150, 180), ("tombstone1.png", 420, 270), ("tombstone3.png", 700, 160),
         ("deadTree.png", 760, 370)],
        timer=60,
@@ -170,7 +170,7 @@ GRAVEYARD = [
              "El comptador mostra el temps que queda. El que encara camini quan arribi a zero ja no "
              "importa.")]),
     lv("Red rain", "First blood level: kills splash the screen and shaking wipes it.",
-       "background_03", (110, 330), (2400, 3600), [(WZ, 12), (RZ, 6), (WW, 5), (SK, 3)], 550,
+       "background_03", (110, 330), (2400, 3600), [(WZ, 12), (RZ, 6), (WW, 5), (SK, 3)], 650,
        [("deadTree.png", 20, 370), ("tombstone2.png", 180, 220), ("tombstone1.png", 470, 130),
         ("angelStatue.png", 640, 300)],
        blood=True,
@@ -181,7 +181,7 @@ GRAVEYARD = [
              "La seva sang m'està esquitxant les ulleres. Sacseja el telèfon per treure-la abans que hagi de "
              "disparar a cegues.")]),
     lv("The hanged one", "The crucifix with its hanging body: a landmark that also blocks shots at the back.",
-       "background_04", (110, 320), (2300, 3400), [(WZ, 12), (RZ, 6), (SK, 6), (WW, 4)], 600,
+       "background_04", (110, 320), (2300, 3400), [(WZ, 12), (RZ, 6), (SK, 6), (WW, 4)], 680,
        [("crucifix.png", 420, 340), ("tombstone1.png", 160, 160), ("tombstone3.png", 700, 220),
         ("fence.png", 620, 15)],
        say=[("Someone nailed a body to that crucifix, and it's still twitching. Leave it be: it's the walking "
@@ -191,12 +191,12 @@ GRAVEYARD = [
              "Algú ha clavat un cos en aquell crucifix i encara es recargola. Deixa'l estar: els que he "
              "d'aturar són els que caminen.")]),
     lv("Black fog", "Darkness again, now with a werewolf pack: the torch has to find fast targets.",
-       "background_02", (120, 330), (2200, 3200), [(WW, 8), (WZ, 10), (RZ, 6), (SK, 3)], 650,
+       "background_02", (120, 330), (2200, 3200), [(WW, 8), (WZ, 10), (RZ, 6), (SK, 3)], 700,
        [("tombstone3.png", 230, 200), ("cross1.png", 480, 130), ("tombstone2.png", 690, 270),
         ("deadTree.png", 760, 380)],
        dark=True),
     lv("Restless bones", "Survival with skeletons that never stay down: knock them back to buy time.",
-       "background_04", (110, 320), (1600, 2600), [(WZ, 30), (RZ, 15), (WW, 10), (SK, 8)], 750,
+       "background_04", (110, 320), (1600, 2600), [(WZ, 30), (RZ, 15), (WW, 10), (SK, 8)], 800,
        [("angelStatue.png", 100, 350), ("tombstone1.png", 380, 190), ("tombstone2.png", 620, 140),
         ("cross1.png", 840, 260)],
        timer=75,
@@ -211,7 +211,7 @@ GRAVEYARD = [
              "Tombar-los encara em fa guanyar temps. Només he d'aguantar fins que el comptador arribi a "
              "zero.")]),
     lv("Mass grave", "A long fight among rows of graves: the biggest count of the stage so far.",
-       "background_03", (110, 330), (2000, 3000), [(WZ, 16), (RZ, 10), (WW, 6), (SK, 6)], 700,
+       "background_03", (110, 330), (2000, 3000), [(WZ, 16), (RZ, 10), (WW, 6), (SK, 6)], 750,
        [("tombstone1.png", 130, 250), ("tombstone3.png", 360, 150), ("tombstone2.png", 590, 230),
         ("tombstone1.png", 870, 170, -1), ("cross1.png", 480, 380)]),
     lv("Night of blood", "Darkness and blood together: torch in one hand, shaking in the other.",
@@ -791,8 +791,8 @@ HELL = [
        "background_16", (110, 320), (2200, 3400), [(CT, 6), (NU, 6), (WZ, 10), (SK, 3)], 10000,
        [("brazier.png", 40, 330), ("skullPile.png", 360, 370), ("spikes.png", 600, 130),
         ("brazier.png", 880, 330)],
-       bosses=[(BZ, 220, 5000), (DM, 160, 15000), (CL, 260, 30000), (BZ, 140, 40000), (DM, 280, 55000),
-               (CL, 180, 70000), (BZ, 240, 80000), (DM, 130, 95000), (DM, 250, 110000)],
+       bosses=[(BZ, 220, 5000), (DM, 160, 15000), (CL, 260, 30000), (BZ, 140, 45000), (DM, 280, 60000),
+               (CL, 180, 80000), (BZ, 240, 95000), (DM, 130, 110000), (DM, 250, 130000)],
        health=1.5, damage=1.5, scale=1.1,
        say=[("The throne at the bottom of the pit. Everything that crawled out of the ground came from here.",
              "El trono en el fondo del abismo. Todo lo que salió de la tierra vino de aquí.",
@@ -816,14 +816,13 @@ PLAN = [
     (0, "Rifle", 1),
     (0, "Grenade", 1),
     (1, "SMG", 0),
-    (1, "Missile launcher", 0),
     (1, "Bombardment", 0),
-    (1, "SMG", 1),
+    (1, "Rifle", 2),
+    (1, "Missile launcher", 0),
     (2, "Assault rifle", 0),
+    (2, "SMG", 1),
     (2, "Time grenade", 0),
-    (2, "Missile launcher", 1),
-    (2, "Napalm bomb", 0),
     (3, "Minigun", 0),
+    (3, "Napalm bomb", 0),
     (3, "Assault rifle", 1),
-    (3, "Bombardment", 1),
 ]

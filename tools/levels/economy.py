@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Prints the economy of the campaign as Markdown tables for
+docs/level-design.md: the money a player who wins every level once earns, per
+level and by the end of each stage, against the planned Armory purchases.
+
+    economy.py [--resources DIR]   (default: Resources/ of the repository)
+
+It reads the level files themselves, with the creatures' rewards and the
+Armory's prices of catalogue.py. Money of a level = rewards of the creatures
+killed + the prize. Assumptions:
+- normal level: every creature is killed (a deformed pays twice: it splits);
+- timed level: creatures come every (min + max) / 2 ms from the first frame
+  for the whole time, drawn by weight; skeletons pay nothing there (they
+  always get up again), humans never pay;
+- boss level: every scheduled creature is killed, and random ones keep coming
+  at the mean pause until 30 s after the last scheduled one.
+"""
+
+import argparse
+import os
+import plistlib
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import catalogue as cat  # noqa: E402
+import design  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(HERE))
+BOSS_TAIL_MS = 30000
+
+
+def reward(kind, timed=False):
+    if timed and kind == cat.SKELETON:
+        return 0
+    return cat.CREATURES[kind].reward * cat.KILLS_PER_CREATURE.get(kind, 1)
+
+
+def mean_reward(entries, timed):
+    total = sum(int(e["probability"]) for e in entries)
+    if total == 0:
+        return 0.0
+    return sum(int(e["probability"]) * reward(e["type"], timed) for e in entries) / total
+
+
+def level_money(lv):
+    """(money from kills, prize, kind of level) for one level file."""
+    entries = lv["monstersType"]
+    mean_pause = (lv["minTimeBetweenMonsters"] + lv["maxTimeBetweenMonsters"]) / 2
+    if lv["bossMode"]:
+        scheduled = sum(reward(b["type"]) for b in lv["bossesType"])
+        phase = max(b["delay"] for b in lv["bossesType"]) + BOSS_TAIL_MS
+        sent = int(phase // mean_pause) + 1
+        return scheduled + round(sent * mean_reward(entries, False)), lv["prize"], "boss"
+    timer = lv.get("timerModeTime", -1)
+    if timer > -1:
+        sent = int(timer * 1000 // mean_pause) + 1
+        return round(sent * mean_reward(entries, True)), lv["prize"], "timed"
+    kills = sum(int(e["probability"]) * reward(e["type"]) for e in entries)
+    return kills, lv["prize"], "normal"
+
+
+def price(item, step):
+    return cat.ALL_PRICES[item][step]
+
+
+def step_name(item, step):
+    return item if step == 0 else "%s upgrade %d" % (item, step)
+
+
+def money(n):
+    return "{:,}".format(n)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--resources", default=os.path.join(REPO, "Resources"))
+    args = ap.parse_args()
+
+    per_level = []
+    for stage in range(4):
+        for level in range(20):
+            with open(os.path.join(args.resources, "lvl_%d_%d.plist" % (stage, level)), "rb") as f:
+                lv = plistlib.load(f)
+            kills, prize, kind = level_money(lv)
+            per_level.append((stage, level, kind, kills, prize))
+
+    print("### Money per level\n")
+    print("| Level | Title | Kind | Kills | Prize | Total | Running total |")
+    print("|---|---|---|---:|---:|---:|---:|")
+    running = 0
+    for stage, level, kind, kills, prize in per_level:
+        running += kills + prize
+        title = design.STAGES[stage][level]["title"]
+        print("| lvl_%d_%d | %s | %s | %s | %s | %s | %s |" % (stage, level, title, kind, money(kills),
+                                                              money(prize), money(kills + prize), money(running)))
+
+    print("\n### By the end of each stage\n")
+    print("| Stage | Kills | Prizes | Earned in the stage | Earned in all | Planned purchases | Spent in all "
+          "| Left over |")
+    print("|---|---:|---:|---:|---:|---|---:|---:|")
+    earned_all = spent_all = 0
+    for stage in range(4):
+        rows = [r for r in per_level if r[0] == stage]
+        kills = sum(r[3] for r in rows)
+        prizes = sum(r[4] for r in rows)
+        earned_all += kills + prizes
+        plan = [(item, step) for s, item, step in design.PLAN if s == stage]
+        spent_all += sum(price(item, step) for item, step in plan)
+        bought = ", ".join("%s (%s)" % (step_name(item, step), money(price(item, step))) for item, step in plan)
+        print("| %d %s | %s | %s | %s | %s | %s | %s | %s |" % (
+            stage + 1, cat.STAGES[stage][0], money(kills), money(prizes), money(kills + prizes),
+            money(earned_all), bought, money(spent_all), money(earned_all - spent_all)))
+        if earned_all < spent_all:
+            print("economy: the plan overspends by the end of stage %d" % (stage + 1), file=sys.stderr)
+
+    print("\n### When each planned purchase is affordable\n")
+    print("| Purchase | Price | Planned spending so far | Affordable after |")
+    print("|---|---:|---:|---|")
+    cost = 0
+    for stage, item, step in design.PLAN:
+        cost += price(item, step)
+        running, when = 0, None
+        for s, level, _kind, kills, prize in per_level:
+            running += kills + prize
+            if running >= cost:
+                when = "lvl_%d_%d" % (s, level)
+                break
+        late = when is None or int(when.split("_")[1]) > stage
+        print("| %s | %s | %s | %s%s |" % (step_name(item, step), money(price(item, step)), money(cost),
+                                           when or "never", " (later than planned)" if late else ""))
+
+    planned = {(item, step) for _s, item, step in design.PLAN}
+    rest = [(item, step) for item, prices in cat.ALL_PRICES.items() for step in range(4)
+            if prices[step] > 0 and (item, step) not in planned]
+    total_rest = sum(price(item, step) for item, step in rest)
+    print("\n### Left for replays and the endless mode\n")
+    print("Everything else in the Armory costs %s in all; the dearest steps:\n" % money(total_rest))
+    for item, step in sorted(rest, key=lambda r: -price(*r))[:8]:
+        print("- %s: %s" % (step_name(item, step), money(price(item, step))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
