@@ -14,9 +14,6 @@
 extern "C" const char* __asan_default_options() {
     return "handle_segv=0:allow_user_segv_handler=1";
 }
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
-}
 
 namespace {
 
