@@ -117,6 +117,9 @@ TEST(CheckLevel, EachBrokenFixtureReportsItsOwnFault) {
         {"dialogs_lengths_differ.plist", "\"dialogs\".\"es\": 1 sentence where \"en\" has 2"},
         {"no_spawn_height.plist",
          "\"items\": no spawn height from 140 to 160 is clear of the items' bands (largest depth band 15)"},
+        {"endless_no_room.plist",
+         "\"items\": no spawn height from 100 to 300 is clear for the widest creature (depth band 60), which the "
+         "endless mode may send to this scenery"},
         {"pause_inverted.plist", "\"maxTimeBetweenMonsters\": below \"minTimeBetweenMonsters\" (1500 < 2000)"},
         {"boss_without_schedule.plist", "\"bossesType\": a boss level needs a schedule of creatures"},
         {"timed_without_weight.plist",

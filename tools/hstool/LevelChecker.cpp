@@ -26,6 +26,16 @@ constexpr int kLayoutHeight = 640;
 constexpr int kFirstKind = 1;
 constexpr int kLastKind = 11;
 constexpr int kHumanKind = 6;
+// Depth band of each kind at full size: rising and walking zombie, werewolf,
+// boss zombie, skeleton, human, nurse, deformed, contortionist, clown, demon.
+constexpr int kBands[] = {0, 15, 15, 18, 60, 15, 15, 18, 18, 28, 36, 18};
+
+constexpr int widestBand() {
+    int widest = 0;
+    for (int band : kBands) widest = std::max(widest, band);
+    return widest;
+}
+constexpr int kWidestBand = widestBand();
 const char* const kChrysalisFrame = "crisalida.png";
 // The chrysalis item keeps the tag -1 whatever its "depth" says; the spawn
 // draw still reads it as a (negative) depth.
@@ -350,9 +360,6 @@ LevelChecker::LevelChecker(std::string resourceDir) {
 LevelChecker::~LevelChecker() = default;
 
 int LevelChecker::depthBandOfKind(int kind) {
-    // Rising and walking zombie, werewolf, boss zombie, skeleton, human,
-    // nurse, deformed, contortionist, clown, demon.
-    static const int kBands[] = {0, 15, 15, 18, 60, 15, 15, 18, 18, 28, 36, 18};
     return kind >= kFirstKind && kind <= kLastKind ? kBands[kind] : 0;
 }
 
@@ -576,13 +583,22 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             faults.add(quoted("upperPosition"),
                        "below \"lowerPosition\" (" + std::to_string(upper) + " < " + std::to_string(lower) + ")");
         } else if (inLayout) {
-            bool anyClear = false;
-            for (int y = lower; y <= upper && !anyClear; ++y) anyClear = heightIsClear(y, largestBand, items);
-            if (!anyClear) {
-                faults.add(quoted("items"), "no spawn height from " + std::to_string(lower) + " to " +
-                                                std::to_string(upper) +
-                                                " is clear of the items' bands (largest depth band " +
+            auto anyClear = [&](int band) {
+                for (int y = lower; y <= upper; ++y) {
+                    if (heightIsClear(y, band, items)) return true;
+                }
+                return false;
+            };
+            const std::string range = "no spawn height from " + std::to_string(lower) + " to " + std::to_string(upper);
+            if (!anyClear(largestBand)) {
+                faults.add(quoted("items"), range + " is clear of the items' bands (largest depth band " +
                                                 std::to_string(largestBand) + ")");
+            } else if (lower != upper && !anyClear(kWidestBand)) {
+                // The endless mode borrows the scenery and band of any level but a single-line one, and may
+                // send any kind there at full size.
+                faults.add(quoted("items"), range + " is clear for the widest creature (depth band " +
+                                                std::to_string(kWidestBand) +
+                                                "), which the endless mode may send to this scenery");
             }
         }
     }

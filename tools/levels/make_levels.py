@@ -13,6 +13,9 @@ Design rules checked (beyond the format faults hollowstrike-tool check-level fin
 - a timed level's weights add up to more creatures than its pauses can send,
   so that the timer, not the count, ends it;
 - scheduled creatures stand inside the band, and their delays rise;
+- the endless mode borrows any level whose band is not a single line, and may
+  send every kind there at full size: such a level keeps a spawn height clear
+  for the widest one;
 - a rune level's band is taller than the rune (100 points);
 - a level that brings a new creature kind or rule has sentences, the same
   number in every language, each short enough for the dialog box;
@@ -36,6 +39,7 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 LANGUAGES = ("en", "es", "ca")
 PRECISE_HIT_LEVELS = {(1, 8), (1, 18), (2, 12), (2, 18)}
 RUNE_HEIGHT = 100
+WIDEST_BAND = max(c.band for c in cat.CREATURES.values())
 MAX_SENTENCE = 230  # characters: five lines of the dialog box
 LAYOUT_WIDTH = 960
 
@@ -120,6 +124,8 @@ def check_design(stage, index, lv, seen):
     share = len(clear) / (upper - lower + 1)
     if not clear or (not lv["fixed"] and share < 1 / 3):
         fail("only %d of %d spawn heights are clear" % (len(clear), upper - lower + 1))
+    if lower != upper and not clear_heights(lower, upper, WIDEST_BAND, items):
+        fail("no spawn height is clear for a boss zombie, which the endless mode may send here")
     if lv["rune"] and upper - lower < RUNE_HEIGHT:
         fail("the band is too low for the rune")
 
