@@ -2,14 +2,16 @@
 // temporary folder, fresh UserSettings and AudioEngine with sounds going to a
 // recorder, a clean director, GL view, caches, shader flag and screen graph,
 // the built resource tree as the resource root, and a hidden GL ES 2 window
-// (SDL's offscreen driver) shared by the whole test binary, so shaders really
-// compile and scenes really draw.
+// (SDL's offscreen driver) current, so shaders really compile and scenes
+// really draw.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -34,25 +36,23 @@ namespace gameapptest {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// The hidden window tests draw into, of the given size in pixels. One window
-// at a time: asking for another size closes the current one and opens a new
-// one (textures and programs upload again by themselves).
+// The hidden window of the given size in pixels that tests draw into, made
+// current. One window per size, never destroyed: the GL driver stays loaded
+// until the process ends, so the leak checker sees what the driver keeps for
+// itself as still reachable.
 inline engine::GLContext* glContext(int width = 960, int height = 640) {
-    static std::unique_ptr<engine::GLContext> context;
-    static int w = 0, h = 0;
-    if (!context || w != width || h != height) {
-        context.reset();
+    static auto* windows = new std::map<std::pair<int, int>, engine::GLContext*>();
+    engine::GLContext*& context = (*windows)[{width, height}];
+    if (!context) {
         engine::GLContext::Options o;
         o.title = "game tests";
         o.width = width;
         o.height = height;
         o.hidden = true;
-        context = engine::GLContext::create(o);
-        w = width;
-        h = height;
+        context = engine::GLContext::create(o).release();
     }
     if (context) context->makeCurrent();
-    return context.get();
+    return context;
 }
 
 inline std::string resourceRoot() { return HS_RESOURCE_DIR; }
