@@ -54,13 +54,15 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     Size frame = view->getFrameSize();
     CanvasFit fit = fitCanvas(frame);
-    view->setDesignResolutionSize(fit.designSize.width, fit.designSize.height, engine::ResolutionPolicy::NoBorder);
+    view->setDesignResolutionSize(fit.designSize.width, fit.designSize.height,
+                                  engine::ResolutionPolicy::NoBorder);
 
     engine::FileUtils::getInstance()->setSearchPaths({fit.resources->directory, kShadersDirectory});
     director->setContentScaleFactor(fit.contentScaleFactor);
     director->setAnimationInterval(1.0 / 60.0);
-    engine::logInfo(kTag, "frame %gx%g: canvas %gx%g, pictures \"%s\", content scale %g", frame.width, frame.height,
-                    fit.designSize.width, fit.designSize.height, fit.resources->directory, fit.contentScaleFactor);
+    engine::logInfo(kTag, "frame %gx%g: canvas %gx%g, pictures \"%s\", content scale %g", frame.width,
+                    frame.height, fit.designSize.width, fit.designSize.height, fit.resources->directory,
+                    fit.contentScaleFactor);
 
     GameCenterHandler::authenticateLocalUser();
     director->runWithScene(Splash::scene());

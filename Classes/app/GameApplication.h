@@ -13,7 +13,7 @@
 class GameboardLifecycle;
 
 class GameApplication : public engine::Application {
-public:
+  public:
     // A picture set: the canvas size its pictures are drawn for, in pixels,
     // and the resource folder that holds them.
     struct ResourceSet {
@@ -36,8 +36,8 @@ public:
 
     // How a frame of the given size in pixels is fitted.
     struct CanvasFit {
-        engine::Size designSize;       // the canvas in points, with the frame's aspect
-        bool widthKept = false;        // 960 kept (narrower than 3:2), else 640 kept
+        engine::Size designSize;  // the canvas in points, with the frame's aspect
+        bool widthKept = false;   // 960 kept (narrower than 3:2), else 640 kept
         const ResourceSet* resources = nullptr;
         float contentScaleFactor = 1.f;
     };

@@ -9,7 +9,7 @@ class Ref;
 }
 
 class GameboardLifecycle {
-public:
+  public:
     virtual ~GameboardLifecycle() = default;
 
     // True while a level is being played (not loading, in a dialog, finishing,

@@ -14,7 +14,7 @@ class Scene;
 }
 
 class ScreenGraph {
-public:
+  public:
     using SceneFactory = std::function<engine::Scene*()>;
     using LevelSceneFactory = std::function<engine::Scene*(int stage, int level)>;
 

@@ -18,7 +18,9 @@ constexpr const char* kTimerKey = "loadGameboard";
 constexpr const char* kRetryKey = "loadGameboardNextFrame";
 }  // namespace
 
-Loading* Loading::create(int stage, int level) { return createAutoreleased<Loading>(stage, level); }
+Loading* Loading::create(int stage, int level) {
+    return createAutoreleased<Loading>(stage, level);
+}
 
 Scene* Loading::scene(int stage, int level) {
     Scene* scene = Scene::create();
@@ -31,8 +33,8 @@ bool Loading::init(int stage, int level) {
     stage_ = stage;
     level_ = level;
     const Size win = Director::getInstance()->getWinSize();
-    Label* label = Label::create(LocalizedStrings::getLocalizedString("loading"), "dialogsFont.fnt", win.width,
-                                 TextAlignment::Center);
+    Label* label = Label::create(LocalizedStrings::getLocalizedString("loading"), "dialogsFont.fnt",
+                                 win.width, TextAlignment::Center);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(win.width / 2, win.height / 2);
     addChild(label);
@@ -57,7 +59,8 @@ void Loading::loadGameboard() {
     loaded_ = true;
     const ScreenGraph::LevelSceneFactory& gameboard = ScreenGraph::gameboard();
     if (!gameboard) {
-        logWarning(kTag, "the game board for stage %d, level %d is not part of the game yet: back to the main menu",
+        logWarning(kTag,
+                   "the game board for stage %d, level %d is not part of the game yet: back to the main menu",
                    stage_, level_);
         director->replaceScene(MainMenu::scene());
         return;

@@ -13,7 +13,7 @@ class Scene;
 }
 
 class Loading : public engine::Layer {
-public:
+  public:
     static constexpr float kDelay = 0.1f;  // seconds shown before the board is built
 
     // (stage, level) as the board takes them; (-1, -1) for endless mode.
@@ -29,7 +29,7 @@ public:
     int stage() const { return stage_; }
     int level() const { return level_; }
 
-private:
+  private:
     int stage_ = 0;
     int level_ = 0;
     std::uint64_t enteredFrame_ = 0;

@@ -37,7 +37,9 @@ constexpr float kLogoStartScale = 3.f;
 
 }  // namespace
 
-MainMenu* MainMenu::create() { return createAutoreleased<MainMenu>(); }
+MainMenu* MainMenu::create() {
+    return createAutoreleased<MainMenu>();
+}
 
 Scene* MainMenu::scene() {
     Scene* scene = Scene::create();
@@ -76,12 +78,14 @@ void MainMenu::showMenu() {
         Sprite::createWithSpriteFrameName("menuButtonPlaySelected.png"),
         [this](Ref* sender) { playGame(sender); }, playCaption, kPlayCaptionLeft, kPlayCaptionRight);
     playMenu_ = Menu::createWithItem(play);
-    playMenu_->setPosition(win.width - kButtonsRightMargin - play->getContentSize().width / 2, lift + kPlayButtonY);
+    playMenu_->setPosition(win.width - kButtonsRightMargin - play->getContentSize().width / 2,
+                           lift + kPlayButtonY);
     addChild(playMenu_);
 
-    MenuItemSprite* settings = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnSettings.png"),
-                                                      Sprite::createWithSpriteFrameName("mnSettingsSelected.png"),
-                                                      [this](Ref* sender) { goToSettings(sender); });
+    MenuItemSprite* settings =
+        MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnSettings.png"),
+                               Sprite::createWithSpriteFrameName("mnSettingsSelected.png"),
+                               [this](Ref* sender) { goToSettings(sender); });
     settingsMenu_ = Menu::createWithItem(settings);
     settingsMenu_->setPosition(win.width - kButtonsRightMargin - settings->getContentSize().width / 2,
                                lift + kSettingsButtonY);
@@ -132,4 +136,6 @@ void MainMenu::leaveFor(const std::function<Scene*()>& target, const char* what)
     Director::getInstance()->replaceScene(next);
 }
 
-void MainMenu::keyBackClicked() { Director::getInstance()->end(); }
+void MainMenu::keyBackClicked() {
+    Director::getInstance()->end();
+}

@@ -15,7 +15,7 @@ class Scene;
 }  // namespace engine
 
 class MainMenu : public engine::Layer {
-public:
+  public:
     static constexpr const char* kMusic = "bgm_mainMenu.ogg";
     static constexpr float kLogoDrop = 0.5f;  // seconds for the logo to scale down and fade in
 
@@ -36,7 +36,7 @@ public:
     engine::Menu* playMenu() const { return playMenu_; }
     engine::Menu* settingsMenu() const { return settingsMenu_; }
 
-private:
+  private:
     // Clears this screen and replaces it with target's scene; stays when the
     // target is not part of the game yet.
     void leaveFor(const std::function<engine::Scene*()>& target, const char* what);

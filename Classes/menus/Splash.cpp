@@ -24,7 +24,9 @@ constexpr int kCaptionZ = 10;
 constexpr float kCaptionSideMargin = 50.f;
 }  // namespace
 
-Splash* Splash::create() { return createAutoreleased<Splash>(); }
+Splash* Splash::create() {
+    return createAutoreleased<Splash>();
+}
 
 Scene* Splash::scene() {
     Scene* scene = Scene::create();
@@ -70,7 +72,8 @@ bool Splash::init() {
 // The pending step runs on the layer itself, so stopping the layer's actions
 // cancels it.
 void Splash::after(float seconds, void (Splash::*step)()) {
-    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(this, [this, step] { (this->*step)(); })));
+    runAction(Sequence::create(DelayTime::create(seconds),
+                               CallFunc::create(this, [this, step] { (this->*step)(); })));
 }
 
 void Splash::loadIntro1() {
@@ -127,7 +130,9 @@ void Splash::loadMainMenu() {
     Director::getInstance()->replaceScene(MainMenu::scene());
 }
 
-bool Splash::onTouchBegan(Touch*) { return true; }
+bool Splash::onTouchBegan(Touch*) {
+    return true;
+}
 
 void Splash::onTouchEnded(Touch*) {
     if (!UserSettings::sharedInstance()->introShown()) return;

@@ -18,7 +18,7 @@ class Touch;
 }  // namespace engine
 
 class Splash : public engine::Layer {
-public:
+  public:
     static constexpr float kLogoFadeIn = 0.3f;
     static constexpr float kLogoHold = 1.7f;
     static constexpr float kLogoFadeOut = 1.f;
@@ -43,7 +43,7 @@ public:
     engine::Sprite* picture() const { return picture_; }
     engine::Label* caption() const { return caption_; }
 
-private:
+  private:
     void after(float seconds, void (Splash::*step)());
 
     engine::Sprite* picture_ = nullptr;  // child: the logo, then the story pictures

@@ -51,7 +51,9 @@ void ShadersHandler::loadShaders() {
     }
 }
 
-void ShadersHandler::setShadersUnloaded() { gShadersLoaded = false; }
+void ShadersHandler::setShadersUnloaded() {
+    gShadersLoaded = false;
+}
 
 void ShadersHandler::resetShaders() {
     if (gShadersLoaded) return;
@@ -61,6 +63,10 @@ void ShadersHandler::resetShaders() {
     loadShaders();
 }
 
-bool ShadersHandler::shadersLoaded() { return gShadersLoaded; }
+bool ShadersHandler::shadersLoaded() {
+    return gShadersLoaded;
+}
 
-void ShadersHandler::resetForTests() { gShadersLoaded = false; }
+void ShadersHandler::resetForTests() {
+    gShadersLoaded = false;
+}

@@ -10,7 +10,7 @@
 #pragma once
 
 class ShadersHandler {
-public:
+  public:
     // Cache names of the game's programs.
     static constexpr const char* kBlackAndWhite = "ShaderBlackAndWhite";
     static constexpr const char* kRune = "ShaderRune";

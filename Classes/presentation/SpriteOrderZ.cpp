@@ -79,7 +79,8 @@ void SpriteOrderZ::setDefaultProgram() {
         engine::NotificationCenter::getInstance()->removeObserver(this, kForegroundNotification);
     programFile_.clear();
     hasCustomProgram_ = false;
-    setShaderProgram(engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::kPositionTextureColor));
+    setShaderProgram(
+        engine::ShaderCache::getInstance()->getProgram(engine::ShaderCache::kPositionTextureColor));
 }
 
 void SpriteOrderZ::listenBackToForeground(engine::Ref*) {

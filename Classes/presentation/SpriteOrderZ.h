@@ -19,7 +19,7 @@ class SpriteFrame;
 }
 
 class SpriteOrderZ : public engine::Sprite {
-public:
+  public:
     // Posted when the app is back in the foreground with a usable GL context.
     static constexpr const char* kForegroundNotification = "event_come_to_foreground";
 
@@ -46,7 +46,7 @@ public:
     const std::string& programFile() const { return programFile_; }
     bool hasCustomProgram() const { return hasCustomProgram_; }
 
-private:
+  private:
     std::string programFile_;
     bool hasCustomProgram_ = false;
 };

@@ -9,11 +9,11 @@ class Label;
 }
 
 class CaptionFitter {
-public:
+  public:
     // Resets the horizontal scale, then squeezes the caption into
     // boxWidth - leftMargin - rightMargin when it is wider.
     static void fit(engine::Label* caption, float boxWidth, float leftMargin, float rightMargin);
     // Centres the caption between the margins, halfway up the box, raised by yOffset.
-    static void place(engine::Label* caption, float boxWidth, float boxHeight, float leftMargin, float rightMargin,
-                      float yOffset);
+    static void place(engine::Label* caption, float boxWidth, float boxHeight, float leftMargin,
+                      float rightMargin, float yOffset);
 };

@@ -38,7 +38,9 @@ void LabelWithContainer::setText(const std::string& text) {
     CaptionFitter::fit(label_, container_->getContentSize().width, leftMargin_, rightMargin_);
 }
 
-void LabelWithContainer::setAnchorPoint(engine::Vec2 point) { container_->setAnchorPoint(point); }
+void LabelWithContainer::setAnchorPoint(engine::Vec2 point) {
+    container_->setAnchorPoint(point);
+}
 
 engine::Rect LabelWithContainer::boundingBox() const {
     return nodeToParentTransform().apply(container_->getBoundingBox());

@@ -17,7 +17,7 @@ class Sprite;
 }  // namespace engine
 
 class LabelWithContainer : public engine::Node {
-public:
+  public:
     LabelWithContainer(engine::Label* label, engine::Sprite* container, float leftMargin, float rightMargin);
     LabelWithContainer(engine::Label* label, engine::Sprite* container, float leftMargin, float rightMargin,
                        float yOffset);
@@ -35,9 +35,9 @@ public:
     engine::Label* getLabel() const { return label_; }
     engine::Sprite* getContainer() const { return container_; }
 
-private:
-    engine::Label* label_ = nullptr;        // child of the container
-    engine::Sprite* container_ = nullptr;   // the only child
+  private:
+    engine::Label* label_ = nullptr;       // child of the container
+    engine::Sprite* container_ = nullptr;  // the only child
     float leftMargin_ = 0;
     float rightMargin_ = 0;
 };

@@ -9,9 +9,10 @@ using engine::Color3B;
 using engine::Label;
 using engine::Node;
 
-MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, disabled, std::move(callback), nullptr,
-                                                           0.f, 0.f, 0.f);
+MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Node* disabled,
+                                                 Callback callback) {
+    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, disabled, std::move(callback),
+                                                           nullptr, 0.f, 0.f, 0.f);
 }
 
 MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Callback callback) {
@@ -24,25 +25,27 @@ MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, N
 
 MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Label* label, float leftMargin,
                                                  float rightMargin) {
-    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, nullptr, Callback(), label, leftMargin,
-                                                           rightMargin, 0.f);
-}
-
-MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Callback callback, Label* label,
-                                                 float leftMargin, float rightMargin) {
-    return create(normal, selected, std::move(callback), label, leftMargin, rightMargin, 0.f);
-}
-
-MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Node* disabled, Callback callback,
-                                                 Label* label, float leftMargin, float rightMargin) {
-    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, disabled, std::move(callback), label,
+    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, nullptr, Callback(), label,
                                                            leftMargin, rightMargin, 0.f);
 }
 
-MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Callback callback, Label* label,
-                                                 float leftMargin, float rightMargin, float yOffset) {
-    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, nullptr, std::move(callback), label,
-                                                           leftMargin, rightMargin, yOffset);
+MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Callback callback,
+                                                 Label* label, float leftMargin, float rightMargin) {
+    return create(normal, selected, std::move(callback), label, leftMargin, rightMargin, 0.f);
+}
+
+MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Node* disabled,
+                                                 Callback callback, Label* label, float leftMargin,
+                                                 float rightMargin) {
+    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, disabled, std::move(callback),
+                                                           label, leftMargin, rightMargin, 0.f);
+}
+
+MenuItemSpriteLabel* MenuItemSpriteLabel::create(Node* normal, Node* selected, Callback callback,
+                                                 Label* label, float leftMargin, float rightMargin,
+                                                 float yOffset) {
+    return engine::createAutoreleased<MenuItemSpriteLabel>(normal, selected, nullptr, std::move(callback),
+                                                           label, leftMargin, rightMargin, yOffset);
 }
 
 bool MenuItemSpriteLabel::init(Node* normal, Node* selected, Node* disabled, Callback callback, Label* label,

@@ -17,7 +17,7 @@ class Label;
 }
 
 class MenuItemSpriteLabel : public engine::MenuItemSprite {
-public:
+  public:
     static constexpr int kCaptionZ = 1;  // above the pictures
 
     static MenuItemSpriteLabel* create(engine::Node* normal, engine::Node* selected, engine::Node* disabled,
@@ -29,9 +29,11 @@ public:
     static MenuItemSpriteLabel* create(engine::Node* normal, engine::Node* selected, Callback callback,
                                        engine::Label* label, float leftMargin, float rightMargin);
     static MenuItemSpriteLabel* create(engine::Node* normal, engine::Node* selected, engine::Node* disabled,
-                                       Callback callback, engine::Label* label, float leftMargin, float rightMargin);
+                                       Callback callback, engine::Label* label, float leftMargin,
+                                       float rightMargin);
     static MenuItemSpriteLabel* create(engine::Node* normal, engine::Node* selected, Callback callback,
-                                       engine::Label* label, float leftMargin, float rightMargin, float yOffset);
+                                       engine::Label* label, float leftMargin, float rightMargin,
+                                       float yOffset);
 
     bool init(engine::Node* normal, engine::Node* selected, engine::Node* disabled, Callback callback,
               engine::Label* label, float leftMargin, float rightMargin, float yOffset);
@@ -45,7 +47,7 @@ public:
     float getLeftMargin() const { return leftMargin_; }
     float getRightMargin() const { return rightMargin_; }
 
-private:
+  private:
     engine::Label* label_ = nullptr;  // child, or none
     float leftMargin_ = 0;
     float rightMargin_ = 0;

@@ -14,7 +14,7 @@
 #include "engine/nodes/Menu.h"
 
 class MenuScroll : public engine::Menu {
-public:
+  public:
     static constexpr int kTouchPriority = 0;
     static constexpr float kDragThreshold = 20.f;  // points, vertically
 
@@ -29,7 +29,7 @@ public:
 
     bool hasMoved() const { return moved_; }
 
-private:
+  private:
     bool moved_ = false;
     engine::Vec2 touchStart_;
 };

@@ -14,7 +14,7 @@
 #include "engine/nodes/Menu.h"
 
 class MenuWithSpritesAndLabels : public engine::Menu {
-public:
+  public:
     static constexpr int kTouchPriority = 0;
 
     static MenuWithSpritesAndLabels* create(std::initializer_list<engine::MenuItem*> items);
@@ -29,7 +29,7 @@ public:
 
     engine::MenuItem* getTrackedItem() const { return trackedItem_.get(); }
 
-private:
+  private:
     static void showNormal(engine::MenuItem* item);   // caption white, normal picture
     static void showPressed(engine::MenuItem* item);  // caption red, pressed picture
     void finishTouch();

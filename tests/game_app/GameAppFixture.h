@@ -11,9 +11,9 @@
 
 #include <filesystem>
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
@@ -55,10 +55,12 @@ inline engine::GLContext* glContext(int width = 960, int height = 640) {
     return context;
 }
 
-inline std::string resourceRoot() { return HS_RESOURCE_DIR; }
+inline std::string resourceRoot() {
+    return HS_RESOURCE_DIR;
+}
 
 class GameAppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(glContext(), nullptr) << "no GL ES 2 context (SDL_VIDEODRIVER=offscreen?)";
 
@@ -115,7 +117,7 @@ protected:
 
     gametest::RecordingAudioOutput audio;
 
-private:
+  private:
     std::string dir_;
 };
 

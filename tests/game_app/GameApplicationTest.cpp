@@ -30,12 +30,12 @@ struct FitCase {
 
 TEST(GameApplicationFit, CanvasPictureSetAndContentScaleFollowTheFrame) {
     const FitCase cases[] = {
-        {480, 320, 960, 640, false, "SD", 0.5f},        // 3:2 keeps the height, canvas exactly 960x640
+        {480, 320, 960, 640, false, "SD", 0.5f},  // 3:2 keeps the height, canvas exactly 960x640
         {960, 640, 960, 640, false, "HD", 1.f},
-        {800, 480, 1066.667f, 640, false, "HD", 1.f},   // wider than 3:2
-        {1024, 768, 960, 720, true, "HD", 1.f},         // narrower than 3:2
-        {427, 320, 960, 719.438f, true, "SD", 0.5f},    // narrow and exactly 320 high
-        {482, 321, 960.997f, 640, false, "HD", 1.f},    // one pixel too high for SD
+        {800, 480, 1066.667f, 640, false, "HD", 1.f},  // wider than 3:2
+        {1024, 768, 960, 720, true, "HD", 1.f},        // narrower than 3:2
+        {427, 320, 960, 719.438f, true, "SD", 0.5f},   // narrow and exactly 320 high
+        {482, 321, 960.997f, 640, false, "HD", 1.f},   // one pixel too high for SD
         {1920, 1080, 1137.778f, 640, false, "HD", 1.f},
         {2048, 1536, 960, 720, true, "HD", 1.f},
     };
@@ -61,7 +61,7 @@ TEST(GameApplicationFit, AnEmptyFrameFallsBackToTheDesignCanvas) {
 }
 
 class GameApplicationTest : public GameAppFixture {
-protected:
+  protected:
     GameApplication app;
 };
 
@@ -94,8 +94,9 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheCanvasAndRunsTheIntro) {
         ASSERT_EQ(scene->getChildrenCount(), 1u);
         EXPECT_NE(dynamic_cast<Splash*>(scene->getChildren()[0]), nullptr);
         // The intro's pictures come from the chosen set.
-        EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename("intro.plist").find(
-                      std::string("/") + l.directory + "/"),
+        EXPECT_NE(engine::FileUtils::getInstance()
+                      ->fullPathForFilename("intro.plist")
+                      .find(std::string("/") + l.directory + "/"),
                   std::string::npos);
     }
 }
@@ -103,7 +104,7 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheCanvasAndRunsTheIntro) {
 // A game board stand-in: a layer in the state the test sets, counting the
 // pause requests.
 class BoardStandIn : public engine::Layer, public GameboardLifecycle {
-public:
+  public:
     static BoardStandIn* create() { return engine::createAutoreleased<BoardStandIn>(); }
     bool isStatePlaying() const override { return playing; }
     void pauseGame(engine::Ref* sender) override {
@@ -123,7 +124,7 @@ public:
 };
 
 class LifecycleTest : public GameApplicationTest {
-protected:
+  protected:
     // Runs a scene like the game board's: tagged sceneTag, the board layer
     // tagged boardTag and a display layer above it.
     BoardStandIn* runBoard(bool playing, int sceneTag = GameApplication::kGameboardSceneTag,

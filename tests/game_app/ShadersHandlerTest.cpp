@@ -15,9 +15,11 @@ using gameapptest::GameAppFixture;
 namespace {
 
 class ShadersHandlerTest : public GameAppFixture {
-protected:
+  protected:
     static ShaderCache* cache() { return ShaderCache::getInstance(); }
-    static std::string file(const char* name) { return engine::FileUtils::getInstance()->getStringFromFile(name); }
+    static std::string file(const char* name) {
+        return engine::FileUtils::getInstance()->getStringFromFile(name);
+    }
 };
 
 TEST_F(ShadersHandlerTest, LoadingCompilesEveryFilterUnderItsName) {

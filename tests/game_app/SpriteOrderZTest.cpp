@@ -6,8 +6,8 @@
 #include "engine/base/Create.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/Scene.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/scene/Scene.h"
 #include "game_app/GameAppFixture.h"
 #include "presentation/SpriteOrderZ.h"
 #include "support/LogCapture.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kForeground = SpriteOrderZ::kForegroundNotification;
 
 class SpriteOrderZTest : public GameAppFixture {
-protected:
+  protected:
     void SetUp() override {
         GameAppFixture::SetUp();
         // A 4x4 opaque red picture, as a one-frame sheet would give.
@@ -56,7 +56,8 @@ TEST_F(SpriteOrderZTest, DepthIsMinusTheHeightTruncatedTowardZero) {
         float y;
         int z;
     };
-    const Case cases[] = {{100.f, -100}, {250.7f, -250}, {-3.9f, 3}, {0.f, 0}, {-0.4f, 0}, {1e12f, -1000000000}};
+    const Case cases[] = {{100.f, -100}, {250.7f, -250}, {-3.9f, 3},
+                          {0.f, 0},      {-0.4f, 0},     {1e12f, -1000000000}};
     for (const Case& c : cases) {
         RefPtr<SpriteOrderZ> s = makeSprite();
         s->setPosition(10.f, c.y);
@@ -87,7 +88,8 @@ TEST_F(SpriteOrderZTest, AMissingFrameGivesNullAndALogLine) {
 
 TEST_F(SpriteOrderZTest, AFilterIsCompiledFromItsFileAndObservedOnceUntilTheDefaultReturns) {
     RefPtr<SpriteOrderZ> s = makeSprite();
-    engine::ShaderProgram* standard = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
+    engine::ShaderProgram* standard =
+        ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
     EXPECT_EQ(s->getShaderProgram(), standard);
 
     s->initProgram("HurtedFilter.fsh");

@@ -26,7 +26,7 @@ struct Device {
 };
 
 class IntroEndToEnd : public gameapptest::GameAppFixture, public ::testing::WithParamInterface<Device> {
-protected:
+  protected:
     void SetUp() override {
         GameAppFixture::SetUp();
         const Device& d = GetParam();
@@ -57,7 +57,8 @@ protected:
                            std::to_string(d.height) + ".png";
         EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
         int lit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > 16;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > 16;
         return lit;
     }
     template <class T>
@@ -75,7 +76,7 @@ protected:
 
     GameApplication app;
 
-private:
+  private:
     float elapsed_ = 0;
 };
 
@@ -83,7 +84,8 @@ TEST_P(IntroEndToEnd, TheIntroPlaysIntoTheMainMenuWithTheRightPictures) {
     const Device& d = GetParam();
     const std::string set = d.pictureSet;
     for (const char* music : {"bgm_intro.ogg", "bgm_mainMenu.ogg"})
-        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(music)) << music << " missing from the tree";
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(music))
+            << music << " missing from the tree";
 
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths().front(), set);
@@ -120,8 +122,9 @@ TEST_P(IntroEndToEnd, TheIntroPlaysIntoTheMainMenuWithTheRightPictures) {
 INSTANTIATE_TEST_SUITE_P(Devices, IntroEndToEnd,
                          ::testing::Values(Device{480, 320, "SD"}, Device{1024, 768, "HD"}),
                          [](const ::testing::TestParamInfo<Device>& info) {
-                             return std::string(info.param.pictureSet) + "_" + std::to_string(info.param.width) +
-                                    "x" + std::to_string(info.param.height);
+                             return std::string(info.param.pictureSet) + "_" +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -30,7 +30,7 @@ using Calls = std::vector<std::string>;
 namespace {
 
 class ScreensTest : public gameapptest::GameAppFixture {
-protected:
+  protected:
     // Launches the game on a frame of the given size (the intro is running after it).
     void launch(float width = 1024, float height = 768) {
         engine::GLView::getInstance()->setFrameSize(width, height);
@@ -263,7 +263,8 @@ TEST_F(ScreensTest, TheLoadingScreenIsDrawnBeforeTheBoardIsBuilt) {
     });
     std::vector<std::string> drawn;  // the label text of each drawn frame
     director()->setDrawHook([&](engine::Scene* scene) {
-        auto* loading = scene && scene->getChildrenCount() ? dynamic_cast<Loading*>(scene->getChildren()[0]) : nullptr;
+        auto* loading =
+            scene && scene->getChildrenCount() ? dynamic_cast<Loading*>(scene->getChildren()[0]) : nullptr;
         drawn.push_back(loading ? "loading" : "other");
     });
 

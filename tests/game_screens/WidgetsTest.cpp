@@ -32,7 +32,7 @@ constexpr const char* kFont = "buttonsFont.fnt";
 const std::string kLongText = "A CAPTION FAR TOO LONG FOR ITS BUTTON";
 
 class WidgetsTest : public gameapptest::GameAppFixture {
-protected:
+  protected:
     void SetUp() override {
         GameAppFixture::SetUp();
         engine::GLView::getInstance()->setFrameSize(960, 640);
@@ -55,8 +55,8 @@ protected:
     // A 200x60 button with a caption between margins of 15, counting activations.
     MenuItemSpriteLabel* button(const std::string& text, int* activations) {
         return MenuItemSpriteLabel::create(
-            picture(200, 60), picture(200, 60), [activations](engine::Ref*) { ++*activations; }, caption(text), 15,
-            15);
+            picture(200, 60), picture(200, 60), [activations](engine::Ref*) { ++*activations; },
+            caption(text), 15, 15);
     }
 
     static engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
@@ -102,8 +102,8 @@ TEST_F(WidgetsTest, ACaptionIsCentredBetweenItsMarginsAndSqueezedOnlyWhenTooWide
     EXPECT_EQ(label->getString(), "GO");
 
     // Unequal margins and a raised caption; an empty caption is never squeezed.
-    MenuItemSpriteLabel* raised = MenuItemSpriteLabel::create(picture(300, 80), picture(300, 80), [](engine::Ref*) {},
-                                                              caption(""), 127, 22, 6);
+    MenuItemSpriteLabel* raised = MenuItemSpriteLabel::create(
+        picture(300, 80), picture(300, 80), [](engine::Ref*) {}, caption(""), 127, 22, 6);
     EXPECT_FLOAT_EQ(raised->getLabel()->getPositionX(), 127 + (300 - 127 - 22) * 0.5f);
     EXPECT_FLOAT_EQ(raised->getLabel()->getPositionY(), 40 + 6);
     EXPECT_FLOAT_EQ(raised->getLabel()->getScaleX(), 1.f);
@@ -116,8 +116,9 @@ TEST_F(WidgetsTest, ACaptionIsCentredBetweenItsMarginsAndSqueezedOnlyWhenTooWide
 
 TEST_F(WidgetsTest, CaptionColoursAndTintsAreIndependent) {
     int n = 0;
-    MenuItemSpriteLabel* item = MenuItemSpriteLabel::create(picture(200, 60), picture(200, 60), picture(200, 60),
-                                                            [&n](engine::Ref*) { ++n; }, caption("PLAY"), 15, 15);
+    MenuItemSpriteLabel* item = MenuItemSpriteLabel::create(
+        picture(200, 60), picture(200, 60), picture(200, 60), [&n](engine::Ref*) { ++n; }, caption("PLAY"),
+        15, 15);
     item->showPressedState();
     EXPECT_EQ(item->getLabel()->getColor(), Color3B(255, 0, 0));
     item->showNormalState();
@@ -213,7 +214,7 @@ TEST_F(WidgetsTest, APressSlidingAcrossButtonsActivatesTheOneUnderTheFingerAtThe
 
 // A layer under the menus that records the touches it gets.
 class Recorder : public engine::Layer {
-public:
+  public:
     static Recorder* create() { return engine::createAutoreleased<Recorder>(); }
     bool init() override {
         if (!Layer::init()) return false;
