@@ -76,10 +76,14 @@ bool DesktopHost::start() {
     // The video subsystem and the GL driver stay loaded for the rest of the
     // process: reloading the driver for another run gains nothing, and Mesa's
     // drivers leave their allocations behind when unloaded.
+    // The first run of the process picks the video driver for all of them.
     static bool videoHeld = false;
     if (!videoHeld) {
         if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            videoHeld = true;
+            SDL_GL_LoadLibrary(nullptr);  // a failure shows when the context is made
+        }
     }
     // Events still queued from an earlier window belong to nobody now.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

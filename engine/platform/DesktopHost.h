@@ -22,7 +22,8 @@
 // the launch succeeded), then the scenes end and the window closes.
 //
 // run() returns the process exit status: 0, or 1 when start-up, the launch or
-// the screenshot failed.
+// the screenshot failed. The video subsystem and the GL driver stay loaded
+// after run() (a later run in the same process uses the same video driver).
 #pragma once
 
 #include <memory>
