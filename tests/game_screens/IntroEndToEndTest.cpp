@@ -17,6 +17,7 @@
 #include "game_app/GameAppFixture.h"
 #include "menus/MainMenu.h"
 #include "menus/Splash.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST_P(IntroEndToEnd, TheIntroPlaysIntoTheMainMenuWithTheRightPictures) {
         EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(music))
             << music << " missing from the tree";
 
+    testsupport::LogCapture log;  // every picture, frame, font glyph and sound the screens name exists
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths().front(), set);
     runTo(1.f / 60);
@@ -117,6 +119,9 @@ TEST_P(IntroEndToEnd, TheIntroPlaysIntoTheMainMenuWithTheRightPictures) {
     EXPECT_EQ(AudioEngine::sharedInstance()->backgroundMusic(), "bgm_mainMenu.ogg");
     runTo(15.f);  // the logo has dropped in
     EXPECT_GT(screenshot("mainmenu"), 10000);
+
+    for (const auto& line : log.lines())
+        EXPECT_LT(line.level, engine::LogLevel::Warning) << line.tag << ": " << line.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, IntroEndToEnd,
