@@ -52,7 +52,8 @@ PlistValue readTree(const std::string& path) {
 // The built resource tree when the content target has run, else "".
 std::string builtTree() {
     std::error_code ec;
-    return fs::is_directory(fs::path(HS_RESOURCE_DIR) / "HD", ec) ? std::string(HS_RESOURCE_DIR) : std::string();
+    return fs::is_directory(fs::path(HS_RESOURCE_DIR) / "HD", ec) ? std::string(HS_RESOURCE_DIR)
+                                                                  : std::string();
 }
 
 std::string levelName(int stage, int level) {
@@ -77,7 +78,8 @@ TEST(ShippedLevels, AllEightyPassTheChecker) {
             EXPECT_TRUE(expected.count(name)) << "unexpected level file " << name;
         }
     }
-    std::string content = tree.empty() ? "no built resource tree: content not checked" : "checked against " + tree;
+    std::string content =
+        tree.empty() ? "no built resource tree: content not checked" : "checked against " + tree;
     for (const auto& note : checker.notes()) content += "; " + note;
     RecordProperty("content", content);
     std::printf("[ content  ] %s\n", content.c_str());
@@ -118,29 +120,37 @@ TEST(CheckLevel, EachBrokenFixtureReportsItsOwnFault) {
         {"no_spawn_height.plist",
          "\"items\": no spawn height from 140 to 160 is clear of the items' bands (largest depth band 15)"},
         {"endless_no_room.plist",
-         "\"items\": no spawn height from 100 to 300 is clear for the widest creature (depth band 60), which the "
+         "\"items\": no spawn height from 100 to 300 is clear for the widest creature (depth band 60), which "
+         "the "
          "endless mode may send to this scenery"},
-        {"pause_inverted.plist", "\"maxTimeBetweenMonsters\": below \"minTimeBetweenMonsters\" (1500 < 2000)"},
+        {"pause_inverted.plist",
+         "\"maxTimeBetweenMonsters\": below \"minTimeBetweenMonsters\" (1500 < 2000)"},
         {"boss_without_schedule.plist", "\"bossesType\": a boss level needs a schedule of creatures"},
         {"timed_without_weight.plist",
          "\"monstersType\": a timed level needs a kind of positive weight to send between times"},
-        {"listed_kind_out_of_range.plist", "\"monstersType\"[1].\"type\": kind 12 is not a creature (1 to 11)"},
-        {"scheduled_kind_out_of_range.plist", "\"bossesType\"[0].\"type\": kind 0 is not a creature (1 to 11)"},
-        {"missing_item_frame.plist", "\"items\"[0].\"image\": no frame \"tombstone9.png\" in items_graveyard"},
+        {"listed_kind_out_of_range.plist",
+         "\"monstersType\"[1].\"type\": kind 12 is not a creature (1 to 11)"},
+        {"scheduled_kind_out_of_range.plist",
+         "\"bossesType\"[0].\"type\": kind 0 is not a creature (1 to 11)"},
+        {"missing_item_frame.plist",
+         "\"items\"[0].\"image\": no frame \"tombstone9.png\" in items_graveyard"},
         {"missing_background.plist",
          "\"backgroundImage\": no background \"background_99\" in the built content (HD/background_99.plist "
          "missing)"},
         {"missing_item_sheet.plist",
-         "\"itemsSpriteSheet\": no item sheet \"items_moon\" in the built content (HD/items_moon.plist missing)"},
+         "\"itemsSpriteSheet\": no item sheet \"items_moon\" in the built content (HD/items_moon.plist "
+         "missing)"},
         {"missing_music.plist", "\"backgroundMusic\": no music \"bgm_disco.ogg\" in the built content"},
         {"background_outside_resources.plist",
          "\"backgroundImage\": must be a plain file name, without folders: \"../../secret/background_01\""},
-        {"rune_band_too_low.plist", "\"runeMode\": the spawn band (80 points) is lower than the rune (100 points)"},
+        {"rune_band_too_low.plist",
+         "\"runeMode\": the spawn band (80 points) is lower than the rune (100 points)"},
         {"malformed.plist", "line 24: <key> 'oops' without a value"},
     };
     LevelChecker checker(kFakeTree);
     for (const FixtureCase& c : cases) {
-        const std::vector<std::string> expected = *c.fault ? std::vector<std::string>{c.fault} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            *c.fault ? std::vector<std::string>{c.fault} : std::vector<std::string>{};
         EXPECT_EQ(texts(checker.checkFile(fixture(c.file))), expected) << c.file;
     }
     EXPECT_EQ(checker.notes(), std::vector<std::string>{});
@@ -222,7 +232,8 @@ TEST(CheckLevel, SpawnHeightsFollowTheSpawnDraw) {
             EXPECT_EQ(faults, std::vector<std::string>{}) << c.what;
         } else {
             ASSERT_EQ(faults.size(), 1u) << c.what << joined(faults);
-            EXPECT_EQ(faults[0].rfind("\"items\": no spawn height from", 0), 0u) << c.what << ": " << faults[0];
+            EXPECT_EQ(faults[0].rfind("\"items\": no spawn height from", 0), 0u)
+                << c.what << ": " << faults[0];
         }
     }
 }
@@ -236,12 +247,13 @@ TEST(CheckLevel, ContentNotBuiltYetIsSkippedWithANote) {
                              "missing_item_sheet.plist", "rune_band_too_low.plist"}) {
         EXPECT_EQ(texts(checker.checkFile(fixture(name))), std::vector<std::string>{}) << name;
     }
-    EXPECT_EQ(checker.notes(), (std::vector<std::string>{
-                                   "no backgrounds built yet: \"backgroundImage\" not checked",
-                                   "no item sheets built yet: \"itemsSpriteSheet\" and item frames not checked",
-                                   "no music built yet: \"backgroundMusic\" not checked",
-                                   "no rune picture built yet: the rune's room in \"runeMode\" levels not checked",
-                               }));
+    EXPECT_EQ(checker.notes(),
+              (std::vector<std::string>{
+                  "no backgrounds built yet: \"backgroundImage\" not checked",
+                  "no item sheets built yet: \"itemsSpriteSheet\" and item frames not checked",
+                  "no music built yet: \"backgroundMusic\" not checked",
+                  "no rune picture built yet: the rune's room in \"runeMode\" levels not checked",
+              }));
     // A name that leaves the folder is refused before any lookup.
     EXPECT_EQ(checker.checkFile(fixture("background_outside_resources.plist")).size(), 1u);
     fs::remove_all(empty);
@@ -279,7 +291,8 @@ TEST(CheckLevelCommand, OneLinePerFaultAndTheExitStatus) {
 
     r = checkLevel({valid});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "note: no --resources given: pictures and music not checked\n1 file checked, no faults\n");
+    EXPECT_EQ(r.out,
+              "note: no --resources given: pictures and music not checked\n1 file checked, no faults\n");
 
     r = checkLevel({fixture("no_such_level.plist")});
     EXPECT_EQ(r.status, 1);
@@ -289,8 +302,12 @@ TEST(CheckLevelCommand, OneLinePerFaultAndTheExitStatus) {
 TEST(CheckLevelCommand, UsageErrors) {
     const std::string valid = fixture("valid.plist");
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"--resources", kFakeTree}, {valid, "--resources"}, {valid, "--verbose"},
-        {valid, "--resources", kFakeTree, "--resources", kFakeTree}, {valid, "--resources", kFixtures + "/nowhere"},
+        {},
+        {"--resources", kFakeTree},
+        {valid, "--resources"},
+        {valid, "--verbose"},
+        {valid, "--resources", kFakeTree, "--resources", kFakeTree},
+        {valid, "--resources", kFixtures + "/nowhere"},
     };
     for (const auto& args : cases) {
         ToolRun r = checkLevel(args);

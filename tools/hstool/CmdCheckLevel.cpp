@@ -15,7 +15,8 @@ namespace {
 
 int run(const std::vector<std::string>& args);
 const hstool::Command command("check-level", "FILE... [--resources DIR]",
-                              "report the faults of level files (with DIR: against that built content)", &run);
+                              "report the faults of level files (with DIR: against that built content)",
+                              &run);
 
 int run(const std::vector<std::string>& args) {
     std::vector<std::string> files;
@@ -58,8 +59,9 @@ int run(const std::vector<std::string>& args) {
     if (faults == 0) {
         std::printf("%zu file%s checked, no faults\n", files.size(), files.size() == 1 ? "" : "s");
     } else {
-        std::printf("%zu file%s checked, %d fault%s in %d file%s\n", files.size(), files.size() == 1 ? "" : "s",
-                    faults, faults == 1 ? "" : "s", faultyFiles, faultyFiles == 1 ? "" : "s");
+        std::printf("%zu file%s checked, %d fault%s in %d file%s\n", files.size(),
+                    files.size() == 1 ? "" : "s", faults, faults == 1 ? "" : "s", faultyFiles,
+                    faultyFiles == 1 ? "" : "s");
     }
     std::fflush(stderr);
     return std::fflush(stdout) == 0 && faults == 0 ? 0 : 1;

@@ -233,8 +233,9 @@ bool isPlainName(const std::string& name, const std::string& key, const std::vec
         faults.add(key, "must not be empty");
         return false;
     }
-    bool plain = name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-                 std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    bool plain =
+        name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+        std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (!plain) {
         faults.add(key, "must be a plain file name, without folders: \"" + name + "\"");
         return false;
@@ -427,8 +428,9 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
                 firstCount = sentences.size();
                 firstLanguage = language;
             } else if (sentences.size() != *firstCount) {
-                faults.add(key, std::to_string(sentences.size()) + (sentences.size() == 1 ? " sentence" : " sentences") +
-                                    " where \"" + firstLanguage + "\" has " + std::to_string(*firstCount));
+                faults.add(key, std::to_string(sentences.size()) +
+                                    (sentences.size() == 1 ? " sentence" : " sentences") + " where \"" +
+                                    firstLanguage + "\" has " + std::to_string(*firstCount));
             }
         }
     }
@@ -441,8 +443,9 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         const int lo = root.get("minTimeBetweenMonsters").asInt();
         const int hi = root.get("maxTimeBetweenMonsters").asInt();
         if (hi < lo) {
-            faults.add(quoted("maxTimeBetweenMonsters"), "below \"minTimeBetweenMonsters\" (" +
-                                                             std::to_string(hi) + " < " + std::to_string(lo) + ")");
+            faults.add(
+                quoted("maxTimeBetweenMonsters"),
+                "below \"minTimeBetweenMonsters\" (" + std::to_string(hi) + " < " + std::to_string(lo) + ")");
         }
     }
 
@@ -562,7 +565,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             }
             const bool chrysalis = image == kChrysalisFrame;
             if (entryOk.count("positionY") && (chrysalis || entryOk.count("depth"))) {
-                items.push_back({entry.get("positionY").asInt(), chrysalis ? kChrysalisTag : entry.get("depth").asInt()});
+                items.push_back(
+                    {entry.get("positionY").asInt(), chrysalis ? kChrysalisTag : entry.get("depth").asInt()});
             }
         }
     }
@@ -580,8 +584,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             }
         }
         if (upper < lower) {
-            faults.add(quoted("upperPosition"),
-                       "below \"lowerPosition\" (" + std::to_string(upper) + " < " + std::to_string(lower) + ")");
+            faults.add(quoted("upperPosition"), "below \"lowerPosition\" (" + std::to_string(upper) + " < " +
+                                                    std::to_string(lower) + ")");
         } else if (inLayout) {
             auto anyClear = [&](int band) {
                 for (int y = lower; y <= upper; ++y) {
@@ -589,7 +593,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
                 }
                 return false;
             };
-            const std::string range = "no spawn height from " + std::to_string(lower) + " to " + std::to_string(upper);
+            const std::string range =
+                "no spawn height from " + std::to_string(lower) + " to " + std::to_string(upper);
             if (!anyClear(largestBand)) {
                 faults.add(quoted("items"), range + " is clear of the items' bands (largest depth band " +
                                                 std::to_string(largestBand) + ")");
@@ -605,13 +610,13 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
 
     // Names of content files.
     const bool backgroundName =
-        has("backgroundImage") &&
-        isPlainName(root.get("backgroundImage").text(), quoted("backgroundImage"), {".plist", ".png"}, faults);
+        has("backgroundImage") && isPlainName(root.get("backgroundImage").text(), quoted("backgroundImage"),
+                                              {".plist", ".png"}, faults);
     const bool sheetName =
-        has("itemsSpriteSheet") &&
-        isPlainName(root.get("itemsSpriteSheet").text(), quoted("itemsSpriteSheet"), {".plist", ".png"}, faults);
-    const bool musicName =
-        has("backgroundMusic") && isPlainName(root.get("backgroundMusic").text(), quoted("backgroundMusic"), {".ogg"}, faults);
+        has("itemsSpriteSheet") && isPlainName(root.get("itemsSpriteSheet").text(),
+                                               quoted("itemsSpriteSheet"), {".plist", ".png"}, faults);
+    const bool musicName = has("backgroundMusic") && isPlainName(root.get("backgroundMusic").text(),
+                                                                 quoted("backgroundMusic"), {".ogg"}, faults);
 
     if (!content_) return faults.list;
 
@@ -624,8 +629,9 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             std::string error;
             const PlistValue* frames = content_->sheetFrames(name, &error);
             if (!frames) {
-                faults.add(quoted("backgroundImage"), "no background \"" + name + "\" in the built content (HD/" +
-                                                          name + ".plist " + error + ")");
+                faults.add(quoted("backgroundImage"), "no background \"" + name +
+                                                          "\" in the built content (HD/" + name + ".plist " +
+                                                          error + ")");
             } else if (!frames->hasKey(name + ".png")) {
                 faults.add(quoted("backgroundImage"),
                            "HD/" + name + ".plist holds no frame \"" + name + ".png\"");
@@ -640,13 +646,15 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             std::string error;
             const PlistValue* frames = content_->sheetFrames(sheet, &error);
             if (!frames) {
-                faults.add(quoted("itemsSpriteSheet"), "no item sheet \"" + sheet + "\" in the built content (HD/" +
-                                                           sheet + ".plist " + error + ")");
+                faults.add(quoted("itemsSpriteSheet"), "no item sheet \"" + sheet +
+                                                           "\" in the built content (HD/" + sheet +
+                                                           ".plist " + error + ")");
             } else {
                 std::vector<std::string> wanted;
                 for (const auto& [key, frame] : itemFrames) {
                     if (!frames->hasKey(frame)) faults.add(key, "no frame \"" + frame + "\" in " + sheet);
-                    if (frame == "crucifix.png") wanted = {"hellbody1.png", "hellbody2.png", "hellbody3.png", "hellbody4.png"};
+                    if (frame == "crucifix.png")
+                        wanted = {"hellbody1.png", "hellbody2.png", "hellbody3.png", "hellbody4.png"};
                 }
                 // The crucifix shows its hanging body from the same sheet.
                 for (const std::string& frame : wanted) {
@@ -676,9 +684,9 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         } else {
             const int band = root.get("upperPosition").asInt() - root.get("lowerPosition").asInt();
             if (band < static_cast<int>(size.height)) {
-                faults.add(quoted("runeMode"), "the spawn band (" + std::to_string(band) +
-                                                   " points) is lower than the rune (" +
-                                                   std::to_string(static_cast<int>(size.height)) + " points)");
+                faults.add(quoted("runeMode"),
+                           "the spawn band (" + std::to_string(band) + " points) is lower than the rune (" +
+                               std::to_string(static_cast<int>(size.height)) + " points)");
             }
         }
     }

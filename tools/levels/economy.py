@@ -73,33 +73,37 @@ def money(n):
     return "{:,}".format(n)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--resources", default=os.path.join(REPO, "Resources"))
-    args = ap.parse_args()
-
+def read_levels(resources):
+    """(stage, level, kind, kills, prize) of the 80 level files."""
     per_level = []
     for stage in range(4):
         for level in range(20):
-            with open(os.path.join(args.resources, "lvl_%d_%d.plist" % (stage, level)), "rb") as f:
+            with open(os.path.join(resources, "lvl_%d_%d.plist" % (stage, level)), "rb") as f:
                 lv = plistlib.load(f)
             kills, prize, kind = level_money(lv)
             per_level.append((stage, level, kind, kills, prize))
+    return per_level
 
-    print("### Money per level\n")
-    print("| Level | Title | Kind | Kills | Prize | Total | Running total |")
-    print("|---|---|---|---:|---:|---:|---:|")
+
+def tables(resources, heading="###"):
+    """The economy tables as Markdown lines; a plan that overspends is an error."""
+    per_level = read_levels(resources)
+    out = []
+    p = out.append
+
+    p("%s Money per level\n" % heading)
+    p("| Level | Title | Kind | Kills | Prize | Total | Running total |")
+    p("|---|---|---|---:|---:|---:|---:|")
     running = 0
     for stage, level, kind, kills, prize in per_level:
         running += kills + prize
         title = design.STAGES[stage][level]["title"]
-        print("| lvl_%d_%d | %s | %s | %s | %s | %s | %s |" % (stage, level, title, kind, money(kills),
-                                                              money(prize), money(kills + prize), money(running)))
+        p("| lvl_%d_%d | %s | %s | %s | %s | %s | %s |" % (stage, level, title, kind, money(kills), money(prize),
+                                                          money(kills + prize), money(running)))
 
-    print("\n### By the end of each stage\n")
-    print("| Stage | Kills | Prizes | Earned in the stage | Earned in all | Planned purchases | Spent in all "
-          "| Left over |")
-    print("|---|---:|---:|---:|---:|---|---:|---:|")
+    p("\n%s By the end of each stage\n" % heading)
+    p("| Stage | Kills | Prizes | Earned in the stage | Earned in all | Planned purchases | Spent in all | Left over |")
+    p("|---|---:|---:|---:|---:|---|---:|---:|")
     earned_all = spent_all = 0
     for stage in range(4):
         rows = [r for r in per_level if r[0] == stage]
@@ -109,15 +113,15 @@ def main():
         plan = [(item, step) for s, item, step in design.PLAN if s == stage]
         spent_all += sum(price(item, step) for item, step in plan)
         bought = ", ".join("%s (%s)" % (step_name(item, step), money(price(item, step))) for item, step in plan)
-        print("| %d %s | %s | %s | %s | %s | %s | %s | %s |" % (
+        p("| %d %s | %s | %s | %s | %s | %s | %s | %s |" % (
             stage + 1, cat.STAGES[stage][0], money(kills), money(prizes), money(kills + prizes),
             money(earned_all), bought, money(spent_all), money(earned_all - spent_all)))
         if earned_all < spent_all:
-            print("economy: the plan overspends by the end of stage %d" % (stage + 1), file=sys.stderr)
+            raise ValueError("the plan overspends by the end of stage %d" % (stage + 1))
 
-    print("\n### When each planned purchase is affordable\n")
-    print("| Purchase | Price | Planned spending so far | Affordable after |")
-    print("|---|---:|---:|---|")
+    p("\n%s When each planned purchase is affordable\n" % heading)
+    p("| Purchase | Price | Planned spending so far | Affordable after |")
+    p("|---|---:|---:|---|")
     cost = 0
     for stage, item, step in design.PLAN:
         cost += price(item, step)
@@ -125,20 +129,33 @@ def main():
         for s, level, _kind, kills, prize in per_level:
             running += kills + prize
             if running >= cost:
-                when = "lvl_%d_%d" % (s, level)
+                when = (s, level)
                 break
-        late = when is None or int(when.split("_")[1]) > stage
-        print("| %s | %s | %s | %s%s |" % (step_name(item, step), money(price(item, step)), money(cost),
-                                           when or "never", " (later than planned)" if late else ""))
+        if when is None or when[0] > stage:
+            raise ValueError("%s is not affordable during stage %d" % (step_name(item, step), stage + 1))
+        p("| %s | %s | %s | lvl_%d_%d |" % (step_name(item, step), money(price(item, step)), money(cost), *when))
 
     planned = {(item, step) for _s, item, step in design.PLAN}
     rest = [(item, step) for item, prices in cat.ALL_PRICES.items() for step in range(4)
             if prices[step] > 0 and (item, step) not in planned]
     total_rest = sum(price(item, step) for item, step in rest)
-    print("\n### Left for replays and the endless mode\n")
-    print("Everything else in the Armory costs %s in all; the dearest steps:\n" % money(total_rest))
+    p("\n%s Left for replays and the endless mode\n" % heading)
+    p("Everything else in the Armory costs %s in all, about %d times what one run through the campaign earns. "
+      "The dearest steps:\n" % (money(total_rest), round(total_rest / earned_all)))
     for item, step in sorted(rest, key=lambda r: -price(*r))[:8]:
-        print("- %s: %s" % (step_name(item, step), money(price(item, step))))
+        p("- %s: %s" % (step_name(item, step), money(price(item, step))))
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--resources", default=os.path.join(REPO, "Resources"))
+    args = ap.parse_args()
+    try:
+        print("\n".join(tables(args.resources)))
+    except ValueError as e:
+        print("economy: %s" % e, file=sys.stderr)
+        return 1
     return 0
 
 
