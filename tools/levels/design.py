@@ -58,20 +58,20 @@ GRAVEYARD = [
              "sol tret de rifle tomba un zombi."),
             ("Don't let any of them reach the right edge of the screen: each one that gets through hurts me.",
              "No dejes que ninguno llegue al borde derecho de la pantalla: cada uno que pasa me hace daño.",
-             "No deixis que cap arribi a la vora dreta de la pantalla: cadascun que passa em fa mal.")]),
+             "No deixis que cap arribi a la vora dreta de la pantalla: cada un que passa em fa mal.")]),
     lv("Out of the graves", "Rising zombies appear mid-screen; the rifle's reload is explained.",
        "background_01", (130, 310), (3500, 5500), [(WZ, 5), (RZ, 5)], 300,
        [("tombstone1.png", 160, 390), ("tombstone3.png", 600, 400), ("cross1.png", 900, 360, -1)],
        say=[("Some of them claw their way out of the graves right in front of me. Shoot them while they are "
              "still climbing out.",
-             "Algunos salen arañando de las tumbas justo delante de mí. Dispárales mientras todavía están "
+             "Algunos salen escarbando de las tumbas justo delante de mí. Dispárales mientras todavía están "
              "saliendo.",
-             "Alguns surten esgarrapant de les tombes just davant meu. Dispara'ls mentre encara estan "
+             "Alguns surten de les tombes gratant la terra, just davant meu. Dispara'ls mentre encara estan "
              "sortint."),
             ("The rifle reloads after every shot. Watch the bar next to the shoot button and make each bullet "
              "count.",
-             "El rifle se recarga después de cada disparo. Fíjate en la barra junto al botón de disparo y que "
-             "cada bala cuente.",
+             "El rifle se recarga después de cada disparo. Fíjate en la barra junto al botón de disparo y haz "
+             "que cada bala cuente.",
              "El rifle es recarrega després de cada tret. Fixa't en la barra del costat del botó de disparar "
              "i fes que cada bala compti.")]),
     lv("Headstones", "Scenery inside the walking band: headstones stop bullets, creatures use them as cover.",
@@ -136,7 +136,7 @@ GRAVEYARD = [
              "coming.",
              "Las explosiones iluminan todo el cementerio por un momento. Es entonces cuando veo cuántos "
              "vienen.",
-             "Les explosions il·luminen tot el cementiri per un moment. És llavors quan veig quants en "
+             "Les explosions il·luminen tot el cementiri per un moment. És llavors que veig quants en "
              "venen.")]),
     lv("The pack", "A werewolf pack: speed and target choice under pressure, before the first boss.",
        "background_03", (120, 330), (2500, 3600), [(WW, 10), (WZ, 8), (SK, 3)], 600,
@@ -385,14 +385,14 @@ CITY = [
         ("wheelchair.png", 820, 180)],
        say=[("Some of the patients are wrapped in cocoons, and they are still alive inside. Whatever happens, "
              "don't shoot a cocoon.",
-             "Algunos pacientes están envueltos en capullos, y siguen vivos dentro. Pase lo que pase, no "
-             "dispares a un capullo.",
+             "Algunos pacientes están envueltos en crisálidas, y siguen vivos dentro. Pase lo que pase, no "
+             "dispares a una crisálida.",
              "Alguns pacients estan embolicats en capolls, i encara són vius a dins. Passi el que passi, no "
              "disparis a cap capoll."),
             ("A creature behind a cocoon is out of reach: the bullet would hit the cocoon first. Wait until it "
              "walks clear.",
-             "Una criatura que pasa por detrás de un capullo está fuera de mi alcance: la bala daría antes al "
-             "capullo. Espera a que se aparte.",
+             "Una criatura que pasa por detrás de una crisálida está fuera de mi alcance: la bala daría antes "
+             "a la crisálida. Espera a que se aparte.",
              "Una criatura que passa per darrere d'un capoll està fora del meu abast: la bala tocaria abans "
              "el capoll. Espera que s'aparti.")]),
     lv("Long night in the ER", "A 90-second survival at the hospital doors.",
@@ -453,7 +453,7 @@ CARNIVAL = [
              "booths.",
              "Una feria abandonada. La música aún suena en algún sitio y algo se mueve entre las casetas.",
              "Una fira abandonada. La música encara sona en algun lloc i alguna cosa es mou entre les "
-             "casetes."),
+             "barraques."),
             ("Contortionists fold themselves up, then leap forward in one bound. Shoot them while they stand "
              "still.",
              "Los contorsionistas se doblan sobre sí mismos y luego saltan hacia delante de un brinco. "
@@ -484,9 +484,9 @@ CARNIVAL = [
        say=[("A glowing rune drifts over the ground. While a creature stands on it, nothing I fire can hurt "
              "it.",
              "Una runa luminosa se desliza por el suelo. Mientras una criatura esté encima, nada de lo que "
-             "dispare le hace daño.",
+             "dispare le hará daño.",
              "Una runa lluminosa es desplaça pel terra. Mentre una criatura hi sigui a sobre, res del que "
-             "dispari no li fa mal."),
+             "dispari no li farà mal."),
             ("It hops somewhere else every few seconds. Wait for them to step off it, or for the rune to move "
              "on.",
              "Cada pocos segundos salta a otro sitio. Espera a que se aparten de ella o a que la runa se vaya.",
@@ -518,10 +518,10 @@ CARNIVAL = [
         ("crisalida.png", 760, 200), ("ticketBooth.png", 850, 360)],
        say=[("The freak show kept its own cocoons on display. There are people inside every one of them: no "
              "stray bullets.",
-             "La feria de monstruos tenía sus propios capullos en exhibición. Hay gente dentro de cada uno: "
-             "nada de balas perdidas.",
-             "La fira de monstres tenia els seus propis capolls en exhibició. Hi ha gent dins de cadascun: res "
-             "de bales perdudes.")]),
+             "La barraca de los monstruos exhibía sus propias crisálidas. Hay gente dentro de cada una: nada "
+             "de balas perdidas.",
+             "La barraca dels monstres exhibia els seus propis capolls. Hi ha gent dins de cadascun: res de "
+             "bales perdudes.")]),
     lv("Carousel", "Survival by the wrecked rollercoaster: 90 seconds with contortionists in the mix.",
        "background_12", (110, 330), (1200, 2000), [(CT, 20), (WZ, 35), (WW, 15), (NU, 15)], 1900,
        [("carouselHorse.png", 80, 360), ("crate.png", 380, 140), ("hayBale.png", 600, 240),
@@ -555,8 +555,8 @@ CARNIVAL = [
        rune=True,
        say=[("The rune is back, and there are cocoons among the mirrors. Take your time: a wasted shot is "
              "better than a dead cocoon.",
-             "La runa ha vuelto, y hay capullos entre los espejos. Con calma: mejor un disparo perdido que un "
-             "capullo muerto.",
+             "La runa ha vuelto, y hay crisálidas entre los espejos. Con calma: mejor un disparo perdido que "
+             "una crisálida muerta.",
              "La runa ha tornat, i hi ha capolls entre els miralls. Amb calma: més val un tret perdut que un "
              "capoll mort.")]),
     lv("Last show", "Humans with the precise hit area, and a clown among them.",
@@ -564,7 +564,7 @@ CARNIVAL = [
        [("crate.png", 330, 170), ("hayBale.png", 600, 260), ("ticketBooth.png", 40, 380)],
        say=[("Carnival workers are still hiding among the booths, and now they're making a run for it.",
              "Todavía hay feriantes escondidos entre las casetas, y ahora intentan huir.",
-             "Encara hi ha firaires amagats entre les casetes, i ara intenten fugir."),
+             "Encara hi ha firaires amagats entre les barraques, i ara intenten fugir."),
             ("Precise shots again: my bullets only hit right under the crosshair. The middle of each creature, "
              "never a person.",
              "Otra vez disparos precisos: mis balas solo dan justo bajo la mira. Al centro de cada criatura, "
@@ -644,7 +644,7 @@ HELL = [
        health=1.2,
        say=[("So this is where they all come from. Everything down here is tougher than up there.",
              "Así que de aquí salen todos. Aquí abajo todo es más duro que allá arriba.",
-             "Així que és d'aquí d'on surten tots. Aquí baix tot és més dur que allà dalt."),
+             "Així que tots surten d'aquí. Aquí baix tot és més dur que allà dalt."),
             ("That is a demon. It takes an age to bring down, and if it reaches me, I'm finished.",
              "Eso es un demonio. Cuesta una eternidad derribarlo y, si llega hasta mí, estoy acabado.",
              "Això és un dimoni. Costa una eternitat abatre'l i, si arriba fins a mi, estic acabat.")]),
@@ -661,8 +661,10 @@ HELL = [
         ("chainPost.png", 880, 360)],
        health=1.2, damage=1.5,
        say=[("Down here every bite hurts half as much again. I can't afford to let many of them through.",
-             "Aquí abajo cada mordisco duele la mitad más. No puedo permitirme dejar pasar a muchos.",
-             "Aquí baix cada mossegada fa la meitat més de mal. No em puc permetre deixar-ne passar gaires.")]),
+             "Aquí abajo cada mordisco duele un cincuenta por ciento más. No puedo permitirme dejar "
+             "pasar a muchos.",
+             "Aquí baix cada mossegada fa un cinquanta per cent més de mal. No em puc permetre "
+             "deixar-ne passar gaires.")]),
     lv("Cathedral of flesh", "Three crucifixes with their bodies; a demon among the crowd.",
        "background_15", (110, 320), (2100, 3200), [(DM, 1), (NU, 8), (WZ, 12), (DF, 4), (CT, 4)], 3300,
        [("crucifix.png", 60, 330), ("crucifix.png", 420, 350), ("crucifix.png", 760, 330),
@@ -721,7 +723,7 @@ HELL = [
        health=1.4,
        say=[("Cocoons, even here. Somebody is still alive inside them, so the same rule applies: not one stray "
              "bullet.",
-             "Capullos, incluso aquí. Dentro sigue habiendo alguien vivo, así que la regla es la misma: ni una "
+             "Crisálidas, incluso aquí. Dentro sigue habiendo alguien vivo, así que la regla es la misma: ni una "
              "bala perdida.",
              "Capolls, fins i tot aquí. A dins hi continua havent algú viu, així que la norma és la mateixa: "
              "ni una bala perduda.")]),
@@ -770,7 +772,7 @@ HELL = [
        health=1.5, damage=1.5, scale=1.1,
        say=[("Everything I have fought so far, all at once. Hell has opened its doors.",
              "Todo contra lo que he luchado hasta ahora, todo a la vez. El infierno ha abierto sus puertas.",
-             "Tot contra el que he lluitat fins ara, tot alhora. L'infern ha obert les portes.")]),
+             "Tot allò contra què he lluitat fins ara, tot alhora. L'infern ha obert les portes.")]),
     lv("Gates of hell", "Darkness, four demons and two clowns: the hardest normal level of the game.",
        "background_14", (110, 330), (1800, 2900), [(DM, 4), (CL, 2), (CT, 10), (NU, 8), (WZ, 12)], 5000,
        [("chainPost.png", 60, 340), ("skullPile.png", 420, 150), ("chainPost.png", 880, 340)],
@@ -783,7 +785,7 @@ HELL = [
        blood=True, health=1.6,
        say=[("The last people still alive down here, and cocoons among them. Keep a cool head: one mistake and "
              "it's over.",
-             "Los últimos que siguen vivos aquí abajo, y capullos entre ellos. Cabeza fría: un error y se "
+             "Los últimos que siguen vivos aquí abajo, y crisálidas entre ellos. Cabeza fría: un error y se "
              "acabó.",
              "Els últims que continuen vius aquí baix, i capolls entre ells. Sang freda: un error i s'ha "
              "acabat.")]),
