@@ -4,11 +4,50 @@
 
 #if HS_HAVE_JNI
 
+#include <dlfcn.h>
 #include <jni.h>
+
+#include <cstdlib>
 
 namespace engine {
 
 namespace {
+
+// libjvm is opened only when a VM is wanted (tests and tools on the desktop),
+// so the game itself never needs a Java runtime to start.
+using GetCreatedJavaVMsFn = jint (*)(JavaVM**, jsize, jsize*);
+using CreateJavaVMFn = jint (*)(JavaVM**, void**, void*);
+
+struct JvmLibrary {
+    GetCreatedJavaVMsFn getCreated = nullptr;
+    CreateJavaVMFn create = nullptr;
+    bool tried = false;
+};
+
+JvmLibrary& jvmLibrary() {
+    static JvmLibrary lib;
+    if (lib.tried) return lib;
+    lib.tried = true;
+    const char* env = std::getenv("HS_LIBJVM");
+#ifdef HS_LIBJVM_PATH
+    const char* path = env && *env ? env : HS_LIBJVM_PATH;
+#else
+    const char* path = env && *env ? env : "libjvm.so";
+#endif
+    void* handle = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+        logWarning(JavaBridge::kDefaultTag, "cannot load the Java runtime %s: %s", path, dlerror());
+        return lib;
+    }
+    lib.getCreated = reinterpret_cast<GetCreatedJavaVMsFn>(dlsym(handle, "JNI_GetCreatedJavaVMs"));
+    lib.create = reinterpret_cast<CreateJavaVMFn>(dlsym(handle, "JNI_CreateJavaVM"));
+    if (!lib.getCreated || !lib.create) {
+        logWarning(JavaBridge::kDefaultTag, "%s does not export the JNI invocation functions", path);
+        lib.getCreated = nullptr;
+        lib.create = nullptr;
+    }
+    return lib;
+}
 
 struct VmState {
     JavaVM* vm = nullptr;
@@ -61,9 +100,11 @@ void JavaBridge::setJavaVM(JavaVM* vm) {
 bool JavaBridge::createJavaVM(const std::vector<std::string>& classPath,
                               const std::vector<std::string>& options) {
     if (state().vm) return true;
+    JvmLibrary& lib = jvmLibrary();
+    if (!lib.create) return false;
     JavaVM* running = nullptr;
     jsize count = 0;
-    if (JNI_GetCreatedJavaVMs(&running, 1, &count) == JNI_OK && count > 0) {
+    if (lib.getCreated(&running, 1, &count) == JNI_OK && count > 0) {
         setJavaVM(running);
         return true;
     }
@@ -85,7 +126,7 @@ bool JavaBridge::createJavaVM(const std::vector<std::string>& classPath,
 
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jint result = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    jint result = lib.create(&vm, reinterpret_cast<void**>(&env), &args);
     if (result != JNI_OK) {
         logWarning(kDefaultTag, "cannot create a Java VM (JNI error %d)", static_cast<int>(result));
         return false;
