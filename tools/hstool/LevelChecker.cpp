@@ -461,7 +461,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
     const float scale = has("monstersScale") ? root.get("monstersScale").asFloat() : 1.0f;
     int largestBand = 0;
     auto sends = [&](int kind) {
-        largestBand = std::max(largestBand, static_cast<int>(depthBandOfKind(kind) * scale));
+        const float band = depthBandOfKind(kind) * scale;  // the game's float arithmetic
+        largestBand = std::max(largestBand, band >= kLayoutHeight ? kLayoutHeight : static_cast<int>(band));
     };
     auto kindIsCreature = [&](const PlistValue& type, const std::string& key) {
         const int kind = type.asInt();
@@ -477,7 +478,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         const PlistValue& list = root.get("monstersType");
         const std::string path = quoted("monstersType");
         int positive = 0;
-        int toFight = 0;
+        std::int64_t inBag = 0;
+        std::int64_t toFight = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = element(path, i);
             const PlistValue& entry = list.at(i);
@@ -494,13 +496,21 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
                 faults.add(member(at, "probability"), "must be a whole number (the game drops the fraction)");
             }
             const bool creature = kindIsCreature(entry.get("type"), member(at, "type"));
+            if (probability > std::numeric_limits<int>::max()) {
+                faults.add(member(at, "probability"), "too large for the game's counters");
+                continue;
+            }
             const int count = static_cast<int>(probability);
             if (count < 1) continue;
             ++positive;
+            inBag += count;
             if (creature) {
                 sends(entry.get("type").asInt());
                 if (entry.get("type").asInt() != kHumanKind) toFight += count;
             }
+        }
+        if (inBag > std::numeric_limits<int>::max()) {
+            faults.add(path, "the counts add up to more than the game's counters hold");
         }
         if ((bossMode || timed) && positive == 0) {
             faults.add(path, std::string(bossMode ? "a boss level" : "a timed level") +

@@ -18,7 +18,8 @@ Design rules checked (beyond the format faults hollowstrike-tool check-level fin
   for the widest one;
 - a rune level's band is taller than the rune (100 points);
 - a level that brings a new creature kind or rule has sentences, the same
-  number in every language, each short enough for the dialog box;
+  number in every language, each short enough for the dialog box and made of
+  characters every game font holds;
 - the precise-hit levels (lvl_1_8, lvl_1_18, lvl_2_12, lvl_2_18) send humans;
 - every stage ends with a boss level.
 """
@@ -35,6 +36,9 @@ sys.path.insert(0, HERE)
 import catalogue as cat  # noqa: E402
 import design  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "fonts"))
+import charset  # noqa: E402  (the characters every game font holds)
+
 REPO = os.path.dirname(os.path.dirname(HERE))
 LANGUAGES = ("en", "es", "ca")
 PRECISE_HIT_LEVELS = {(1, 8), (1, 18), (2, 12), (2, 18)}
@@ -42,6 +46,7 @@ RUNE_HEIGHT = 100
 WIDEST_BAND = max(c.band for c in cat.CREATURES.values())
 MAX_SENTENCE = 230  # characters: five lines of the dialog box
 LAYOUT_WIDTH = 960
+FONT_CHARACTERS = set(charset.required_set())
 
 
 class DesignError(Exception):
@@ -172,6 +177,9 @@ def check_design(stage, index, lv, seen):
         if len(sentence) != len(LANGUAGES) or not all(s.strip() for s in sentence):
             fail("every sentence needs its three languages")
         for text in sentence:
+            missing = sorted(set(text) - FONT_CHARACTERS)
+            if missing:
+                fail("the fonts lack %s in: %s" % (" ".join("U+%04X" % ord(c) for c in missing), text[:40]))
             if len(text) > MAX_SENTENCE:
                 fail("sentence too long for the dialog box (%d characters): %s" % (len(text), text[:40]))
 
