@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLContext.h"
@@ -27,6 +29,51 @@ const BlendFunc BlendFunc::kDisable{GL_ONE, GL_ZERO};
 namespace {
 // One index buffer of quads; larger batches are drawn in chunks of this many.
 constexpr std::size_t kQuadsPerDraw = 16384;  // 65536 vertices: the reach of 16-bit indices
+// On a software rasteriser, primitive setup runs on this thread and the
+// rasterising threads wait for a flush; flushing every this many quads lets
+// them start on the first part of the frame while the rest is set up.
+constexpr std::size_t kPipelineQuads = 1024;
+
+// Quads drawn at exactly one texel per pixel, axis-aligned, are moved onto
+// the pixel grid: texel centres then fall on pixel centres, so the picture
+// stays crisp (no half-pixel blur) and nearest sampling gives the very pixels
+// linear sampling would. Returns true when every quad of the run is such a quad.
+bool snapToPixels(Quad* quads, std::size_t count, float texW, float texH, const float grid[4]) {
+    const float sx = grid[0], sy = grid[1], ox = grid[2], oy = grid[3];
+    const float eps = 1e-3f;
+    bool all = true;
+    for (Quad* q = quads, *end = quads + count; q != end; ++q) {
+        bool axisAligned = q->bl.y == q->br.y && q->tl.y == q->tr.y && q->bl.x == q->tl.x && q->br.x == q->tr.x;
+        float wpx = (q->br.x - q->bl.x) * sx, hpx = (q->tl.y - q->bl.y) * sy;
+        float tw = std::fabs(q->br.u - q->bl.u) * texW, th = std::fabs(q->tl.v - q->bl.v) * texH;
+        float u0 = std::min(q->bl.u, q->br.u) * texW, v0 = std::min(q->bl.v, q->tl.v) * texH;
+        if (!axisAligned || !(wpx > 0) || !(hpx > 0) || std::fabs(wpx - tw) > eps || std::fabs(hpx - th) > eps ||
+            std::fabs(u0 - std::round(u0)) > eps || std::fabs(v0 - std::round(v0)) > eps ||
+            std::fabs(tw - std::round(tw)) > eps || std::fabs(th - std::round(th)) > eps) {
+            all = false;
+            continue;
+        }
+        float px = q->bl.x * sx + ox, py = q->bl.y * sy + oy;
+        float dx = (std::round(px) - px) / sx, dy = (std::round(py) - py) / sy;
+        q->bl.x += dx; q->br.x += dx; q->tl.x += dx; q->tr.x += dx;
+        q->bl.y += dy; q->br.y += dy; q->tl.y += dy; q->tr.y += dy;
+    }
+    return all;
+}
+
+bool allWhite(const Quad* quads, std::size_t count) {
+    // Every vertex colour opaque white: the colour multiply is a no-op.
+    const Quad* end = quads + count;
+    for (const Quad* q = quads; q != end; ++q) {
+        std::uint32_t c[4];
+        std::memcpy(&c[0], &q->bl.r, 4);
+        std::memcpy(&c[1], &q->br.r, 4);
+        std::memcpy(&c[2], &q->tl.r, 4);
+        std::memcpy(&c[3], &q->tr.r, 4);
+        if ((c[0] & c[1] & c[2] & c[3]) != 0xFFFFFFFFu) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Renderer* Renderer::getInstance() {
@@ -74,6 +121,11 @@ bool Renderer::ensureGL() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string rendererName = name ? name : "";
+    softwareRasterizer_ = rendererName.find("llvmpipe") != std::string::npos ||
+                          rendererName.find("softpipe") != std::string::npos;
+    quadsSinceGLFlush_ = 0;
     return true;
 }
 
@@ -104,6 +156,11 @@ void Renderer::drawScene(Scene* scene) {
     Size canvas = Director::getInstance()->getWinSize();
     if (!(canvas.width > 0) || !(canvas.height > 0)) canvas = view->getDesignResolutionSize();
     setProjection(canvas.width, canvas.height);
+    Rect vp = view->getViewportRect();
+    pixelGrid_[0] = view->getScaleX();
+    pixelGrid_[1] = view->getScaleY();
+    pixelGrid_[2] = std::round(vp.origin.x);
+    pixelGrid_[3] = std::round(vp.origin.y);
 
     bool depth = Director::getInstance()->getDepthTest();
     if (depth) {
@@ -149,6 +206,7 @@ Quad* Renderer::allocateQuads(Texture2D* texture, ShaderProgram* program, BlendF
     std::uint32_t name = texture ? texture->getName() : 0;
     if (quadCount_ && (name != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) flush();
     batchTexture_ = name;
+    if (batchTextureObject_.get() != texture) batchTextureObject_ = texture;
     batchProgram_ = program;
     batchBlend_ = blend;
     if (quadCount_ + count > quads_.size()) quads_.resize(std::max(quads_.size() * 2, quadCount_ + count));
@@ -192,13 +250,24 @@ void Renderer::flush() {
     if (quadCount_ == 0) return;
     std::size_t count = quadCount_;
     quadCount_ = 0;
+    RefPtr<Texture2D> texture = batchTextureObject_;
     if (generation_ == 0 || generation_ != GLContext::currentGeneration()) return;
 
     ShaderProgram* program = batchProgram_;
+    ShaderCache* shaders = ShaderCache::getInstance();
+    bool exact = false;
+    if (texture && pixelSnapping_)
+        exact = snapToPixels(quads_.data(), count, float(texture->getPixelsWide()), float(texture->getPixelsHigh()),
+                             pixelGrid_);
+    if (program && batchTexture_ && program->isStandardTextureColor() && allWhite(quads_.data(), count)) {
+        // Untinted, opaque quads of the standard look: the same pixels
+        // without the colour varying, which saves work per vertex and pixel.
+        ShaderProgram* plain = shaders->getProgram(ShaderCache::kPositionTexture);
+        if (plain && plain->isUsable()) program = plain;
+    }
     if (!program || !program->isUsable()) {
         // A program that does not build draws with the standard look instead.
-        program = ShaderCache::getInstance()->getProgram(batchTexture_ ? ShaderCache::kPositionTextureColor
-                                                                       : ShaderCache::kPositionColor);
+        program = shaders->getProgram(batchTexture_ ? ShaderCache::kPositionTextureColor : ShaderCache::kPositionColor);
         if (!program || !program->isUsable()) return;
     }
     if (!stateValid_) {
@@ -212,6 +281,7 @@ void Renderer::flush() {
     applyProgram(program);
     applyBlend(batchBlend_);
     applyTexture(batchTexture_);
+    if (texture) texture->useNearestForDraw(exact);
 
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     std::size_t bytes = count * sizeof(Quad);
@@ -220,8 +290,9 @@ void Renderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads_.data());
-    for (std::size_t first = 0; first < count; first += kQuadsPerDraw) {
-        std::size_t n = std::min(kQuadsPerDraw, count - first);
+    const std::size_t chunk = softwareRasterizer_ ? kPipelineQuads : kQuadsPerDraw;
+    for (std::size_t first = 0; first < count; first += chunk) {
+        std::size_t n = std::min(chunk, count - first);
         const char* base = reinterpret_cast<const char*>(first * sizeof(Quad));
         glVertexAttribPointer(ShaderProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               base + offsetof(Vertex, x));
@@ -231,8 +302,14 @@ void Renderer::flush() {
                               base + offsetof(Vertex, u));
         glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
         ++stats_.drawCalls;
+        quadsSinceGLFlush_ += n;
+        if (softwareRasterizer_ && quadsSinceGLFlush_ >= kPipelineQuads) {
+            glFlush();
+            quadsSinceGLFlush_ = 0;
+        }
     }
     stats_.quads += count;
+    ++stats_.batches;
 }
 
 // --- render targets ---
@@ -244,13 +321,18 @@ void Renderer::pushRenderTarget(std::uint32_t fbo, int pixelWidth, int pixelHeig
     t.fbo = fbo;
     glGetIntegerv(GL_VIEWPORT, t.viewport);
     std::memcpy(t.projection, projection_, sizeof projection_);
+    std::memcpy(t.pixelGrid, pixelGrid_, sizeof pixelGrid_);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     t.previousFbo = previous;
     targets_.push_back(t);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, pixelWidth, pixelHeight);
-    setProjection(pointSize.width > 0 ? pointSize.width : 1.f, pointSize.height > 0 ? pointSize.height : 1.f);
+    Size points(pointSize.width > 0 ? pointSize.width : 1.f, pointSize.height > 0 ? pointSize.height : 1.f);
+    setProjection(points.width, points.height);
+    pixelGrid_[0] = float(pixelWidth) / points.width;
+    pixelGrid_[1] = float(pixelHeight) / points.height;
+    pixelGrid_[2] = pixelGrid_[3] = 0.f;
 }
 
 void Renderer::popRenderTarget() {
@@ -262,6 +344,7 @@ void Renderer::popRenderTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(t.previousFbo));
     glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
     std::memcpy(projection_, t.projection, sizeof projection_);
+    std::memcpy(pixelGrid_, t.pixelGrid, sizeof pixelGrid_);
     ++projectionVersion_;
 }
 

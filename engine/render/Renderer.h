@@ -28,6 +28,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -72,6 +73,12 @@ public:
     void popRenderTarget();
     bool isDrawingToTarget() const { return !targets_.empty(); }
 
+    // Quads drawn at one texel per pixel (unrotated, unscaled at the picture
+    // set's resolution) are placed on whole pixels so they stay crisp. On by
+    // default; off keeps sub-pixel positions (smoother slow motion, softer picture).
+    void setPixelSnapping(bool on) { pixelSnapping_ = on; }
+    bool isPixelSnapping() const { return pixelSnapping_; }
+
     // --- direct GL helpers ---
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     // RGBA8 pixels of the current target, rect in pixels from its bottom-left;
@@ -85,7 +92,8 @@ public:
 
     // --- statistics of the current frame (reset at the start of drawScene) ---
     struct Stats {
-        std::size_t drawCalls = 0;
+        std::size_t batches = 0;      // runs of quads sharing texture, program and blend
+        std::size_t drawCalls = 0;    // GL draw calls (a large batch may take several)
         std::size_t quads = 0;
         std::size_t nodesVisited = 0;
     };
@@ -105,6 +113,7 @@ private:
         std::uint32_t fbo;
         int viewport[4];
         float projection[16];
+        float pixelGrid[4];
         int previousFbo;
     };
     bool ensureGL();
@@ -124,6 +133,9 @@ private:
     std::vector<Quad> quads_;
     std::size_t quadCount_ = 0;
     std::uint32_t batchTexture_ = 0;
+    RefPtr<Texture2D> batchTextureObject_;
+    bool pixelSnapping_ = true;
+    float pixelGrid_[4] = {1, 1, 0, 0};         // canvas point -> target pixel: scale x, y, offset x, y
     ShaderProgram* batchProgram_ = nullptr;
     BlendFunc batchBlend_{1, 0x0303};
 
@@ -135,6 +147,8 @@ private:
     ShaderProgram* boundProgram_ = nullptr;
     BlendFunc boundBlend_{0xFFFFFFFFu, 0xFFFFFFFFu};
     bool stateValid_ = false;
+    bool softwareRasterizer_ = false;        // llvmpipe and the like: pipeline the frame
+    std::size_t quadsSinceGLFlush_ = 0;
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ ShaderProgram* ShaderCache::makeStandard(const std::string& key) {
         vs = ShaderProgram::positionColorVertexShader();
         fs = ShaderProgram::positionColorFragmentShader();
     } else if (key == kPositionTexture) {
-        vs = ShaderProgram::positionTextureColorVertexShader();
+        vs = ShaderProgram::positionTextureVertexShader();
         fs = ShaderProgram::positionTextureFragmentShader();
     } else {
         return nullptr;

@@ -62,10 +62,23 @@ void main() {
 }
 )";
 
+const char* kPositionTextureVert = R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+#ifdef GL_ES
+varying mediump vec2 v_texCoord;
+#else
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
 const char* kPositionTextureFrag = R"(#ifdef GL_ES
 precision lowp float;
 #endif
-varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
@@ -91,6 +104,7 @@ const char* ShaderProgram::positionTextureColorVertexShader() { return kPosition
 const char* ShaderProgram::positionTextureColorFragmentShader() { return kPositionTextureColorFrag; }
 const char* ShaderProgram::positionColorVertexShader() { return kPositionColorVert; }
 const char* ShaderProgram::positionColorFragmentShader() { return kPositionColorFrag; }
+const char* ShaderProgram::positionTextureVertexShader() { return kPositionTextureVert; }
 const char* ShaderProgram::positionTextureFragmentShader() { return kPositionTextureFrag; }
 
 ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std::string& fragmentSource,
@@ -132,6 +146,7 @@ bool ShaderProgram::initWithSources(const std::string& vertexSource, const std::
     if (name_.empty()) name_ = "program#" + std::to_string(objectId());
     vertexSource_ = vertexSource;
     fragmentSource_ = fragmentSource;
+    standardTextureColor_ = vertexSource_ == kPositionTextureColorVert && fragmentSource_ == kPositionTextureColorFrag;
     linkRequested_ = false;
     if (!GLContext::current()) return true;  // compiled on first use
     generation_ = GLContext::currentGeneration();

@@ -45,6 +45,7 @@ public:
     static const char* positionTextureColorFragmentShader();
     static const char* positionColorVertexShader();
     static const char* positionColorFragmentShader();
+    static const char* positionTextureVertexShader();   // no colour attribute or varying
     static const char* positionTextureFragmentShader();
 
     // A linked program from two sources (auto-released). With a GL context a
@@ -82,6 +83,10 @@ public:
     // changed since this program last saw it, and u_texture to unit 0.
     void setBuiltinUniforms(const float* mvp, std::uint32_t projectionVersion);
 
+    // True when built from the standard textured, vertex-coloured sources:
+    // the renderer may then draw untinted quads with the texture-only program.
+    bool isStandardTextureColor() const { return standardTextureColor_; }
+
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getLastLog() const { return log_; }
@@ -97,6 +102,7 @@ private:
     std::string vertexSource_, fragmentSource_;
     std::vector<std::pair<std::string, unsigned>> attributes_;
     bool linkRequested_ = false;
+    bool standardTextureColor_ = false;
     bool failed_ = false;                    // failed in this generation: do not retry every frame
     std::uint32_t program_ = 0, vertexShader_ = 0, fragmentShader_ = 0;
     std::uint32_t generation_ = 0;

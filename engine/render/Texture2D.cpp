@@ -119,6 +119,7 @@ std::uint32_t Texture2D::getName() {
 
 void Texture2D::invalidateGL() {
     name_ = 0;
+    drawNearest_ = false;
     generation_ = 0;
     uploadFailed_ = false;
 }
@@ -160,7 +161,17 @@ bool Texture2D::upload() {
     return true;
 }
 
+void Texture2D::useNearestForDraw(bool nearest) {
+    if (params_.minFilter != GL_LINEAR || params_.magFilter != GL_LINEAR) nearest = false;
+    if (nearest == drawNearest_ || !name_) return;
+    GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    drawNearest_ = nearest;
+}
+
 void Texture2D::applyParams() {
+    drawNearest_ = false;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(params_.minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(params_.magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(params_.wrapS));

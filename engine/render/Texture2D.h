@@ -58,6 +58,11 @@ public:
     void setRepeat(bool repeat);                      // wrap REPEAT on both axes, else CLAMP_TO_EDGE
     bool isRepeat() const;
 
+    // Called by the renderer with the texture bound: a linearly filtered
+    // texture is sampled nearest for quads that sit exactly one texel per
+    // pixel (identical pixels, less work).
+    void useNearestForDraw(bool nearest);
+
     bool hasPixelData() const { return !pixels_.empty(); }
     const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
     // Premultiplied texel at (x, y) counted from the top-left; transparent black outside.
@@ -81,6 +86,7 @@ private:
     std::uint32_t name_ = 0;
     std::uint32_t generation_ = 0;
     bool uploadFailed_ = false;
+    bool drawNearest_ = false;       // the GL filter is NEAREST in place of LINEAR
 };
 
 }  // namespace engine
