@@ -15,8 +15,8 @@
 //   Transform_Walk*       world transforms of every node, parent's world times
 //                         the node's own, as the renderer composes them, with
 //                         every node moved first (a deep chain, a wide layer)
-//   NodeToWorld/depth     Node::nodeToWorldTransform of a leaf at that depth
-//                         (hit tests, convertToNodeSpace)
+//   NodeToWorld/depth     Node::nodeToWorldTransform of a leaf at that depth in
+//                         a still tree (hit tests, convertToNodeSpace)
 //   TouchDispatch/M       one touch (began, 8 moves, ended) through M layers
 //                         that test their bounding box; the last one claims
 //   Autorelease*          handing objects to the pool and draining it
@@ -51,6 +51,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kAnimationFrames = 8;
+constexpr double kMinTime = 0.1;  // seconds per benchmark: the program runs in a few seconds
 
 // A creature stand-in: a sprite whose per-frame update bobs it and counts its
 // turns (the CallFunc of its chain bumps turns_).
@@ -93,7 +94,8 @@ struct Sheet {
             img.pixels.assign(std::size_t(img.width) * img.height * 4, 200);
             sheet.texture = Texture2D::createWithImage(std::move(img), "bench sheet");
             for (int f = 0; f < kAnimationFrames; ++f)
-                sheet.frames.push_back(SpriteFrame::create(sheet.texture.get(), Rect(float(f * 64), 0, 64, 96)));
+                sheet.frames.push_back(
+                    SpriteFrame::create(sheet.texture.get(), Rect(float(f * 64), 0, 64, 96)));
             AutoreleasePool::shared().drain();
         }
         return sheet;
@@ -106,9 +108,9 @@ Action* makeChain(Chain kind, Walker* w, int i) {
     if (kind == Chain::Move) {
         // Durations differ a little per node so that the call-backs spread over frames.
         float d = 0.4f + float(i % 7) * 0.05f;
-        return RepeatForever::create(Sequence::create(MoveBy::create(d, Vec2(40, 0)), DelayTime::create(0.25f),
-                                                      CallFunc::create([w] { w->turn(); }),
-                                                      MoveBy::create(d, Vec2(-40, 0)), DelayTime::create(0.1f)));
+        return RepeatForever::create(Sequence::create(
+            MoveBy::create(d, Vec2(40, 0)), DelayTime::create(0.25f), CallFunc::create([w] { w->turn(); }),
+            MoveBy::create(d, Vec2(-40, 0)), DelayTime::create(0.1f)));
     }
     std::vector<Ref*> frames;
     const Sheet& sheet = Sheet::get();
@@ -133,28 +135,68 @@ Scene* buildScene(int n, Chain kind) {
     return scene;
 }
 
+// The scene the frame benchmarks share: Google Benchmark calls a benchmark
+// function several times while it settles the iteration count, and a
+// 10,000-node scene takes longer to build than to measure.
+struct SharedScene {
+    Chain kind = Chain::Move;
+    int nodes = -1;
+};
+SharedScene g_shared;
+
 // Engine state of the previous benchmark goes, and the log stays quiet.
+// Timers and actions are dropped in bulk first: node by node, the teardown of
+// a 10,000-node scene alone would take longer than the benchmark
+// (SceneBuildTeardown measures that path).
 void freshEngine() {
     setLogLevel(LogLevel::Warning);
+    Director* director = Director::getInstance();
+    director->getScheduler()->unscheduleAll();
+    director->getActionManager()->removeAllActions();
     Director::resetForTests();
+    g_shared.nodes = -1;
+}
+
+// A running scene of n walkers with their chains under way.
+Scene* sharedScene(int n, Chain kind) {
+    Director* director = Director::getInstance();
+    if (g_shared.nodes != n || g_shared.kind != kind || !director->getRunningScene()) {
+        freshEngine();
+        director->runWithScene(buildScene(n, kind));
+        for (int i = 0; i < 10; ++i) director->stepFrame(kFrame);
+        g_shared.nodes = n;
+        g_shared.kind = kind;
+    }
+    return director->getRunningScene();
+}
+
+std::uint64_t turnsOf(Scene* scene) {
+    std::uint64_t turns = 0;
+    for (Node* child : scene->getChildren()[0]->getChildren()) turns += static_cast<Walker*>(child)->turns();
+    return turns;
 }
 
 void runFrames(benchmark::State& state, Chain kind) {
-    freshEngine();
     const int n = int(state.range(0));
     Director* director = Director::getInstance();
-    director->runWithScene(buildScene(n, kind));
-    for (int i = 0; i < 10; ++i) director->stepFrame(kFrame);  // scene entered, chains under way
+    const std::uint64_t turnsBefore = turnsOf(sharedScene(n, kind));
     for (auto _ : state) director->stepFrame(kFrame);
+    // Three seconds of frames bring every pacing creature to its call-back at least once.
+    if (kind == Chain::Move && state.iterations() >= 180 &&
+        turnsOf(director->getRunningScene()) == turnsBefore)
+        state.SkipWithError("the call-backs of the chains never ran");
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["nodes"] = n;
-    freshEngine();
 }
 
-void Frame_MoveChain(benchmark::State& state) { runFrames(state, Chain::Move); }
-void Frame_Animate(benchmark::State& state) { runFrames(state, Chain::Animate); }
-BENCHMARK(Frame_MoveChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Frame_Animate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+void Frame_MoveChain(benchmark::State& state) {
+    runFrames(state, Chain::Move);
+}
+void Frame_Animate(benchmark::State& state) {
+    runFrames(state, Chain::Animate);
+}
+BENCHMARK(Frame_MoveChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime);
+BENCHMARK(Frame_Animate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime);
 
 // Entering a level and leaving it: the scene is built, entered, stepped once,
 // replaced by an empty scene and freed. items/s counts nodes.
@@ -174,17 +216,18 @@ void SceneBuildTeardown(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     freshEngine();
 }
-BENCHMARK(SceneBuildTeardown)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SceneBuildTeardown)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinTime);
 
 // One node made, added, removed and freed while m other nodes have updates
 // scheduled: the cost a bullet or a spark pays for being born and dying.
 void NodeChurn(benchmark::State& state) {
-    freshEngine();
     const int m = int(state.range(0));
-    Director* director = Director::getInstance();
-    director->runWithScene(buildScene(m, Chain::Move));
-    director->stepFrame(kFrame);
-    Node* layer = director->getRunningScene()->getChildren()[0];
+    Node* layer = sharedScene(m, Chain::Move)->getChildren()[0];
     for (auto _ : state) {
         Node* spark = Node::create();
         layer->addChild(spark);
@@ -193,9 +236,8 @@ void NodeChurn(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["scheduled"] = m;
-    freshEngine();
 }
-BENCHMARK(NodeChurn)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(NodeChurn)->Arg(100)->Arg(1000)->Arg(4000)->MinTime(kMinTime);
 
 // --- transforms ---------------------------------------------------------------
 
@@ -247,7 +289,7 @@ void Transform_WalkDeep(benchmark::State& state) {
     RefPtr<Node> root = makeChainTree(int(state.range(0)), nodes);
     runWalk(state, root, nodes);
 }
-BENCHMARK(Transform_WalkDeep)->Arg(1000);
+BENCHMARK(Transform_WalkDeep)->Arg(1000)->MinTime(kMinTime);
 
 // One layer holding n sprites-to-be (rotated, scaled), like a busy board.
 void Transform_WalkWide(benchmark::State& state) {
@@ -267,21 +309,19 @@ void Transform_WalkWide(benchmark::State& state) {
     AutoreleasePool::shared().drain();
     runWalk(state, root, nodes);
 }
-BENCHMARK(Transform_WalkWide)->Arg(10000);
+BENCHMARK(Transform_WalkWide)->Arg(10000)->MinTime(kMinTime);
 
-// The leaf of a chain asks for its world transform after its parents moved.
+// The leaf of a still chain asks for its world transform (what a hit test or
+// convertToNodeSpace pays): the local transforms are cached, the walk up to
+// the root is not.
 void NodeToWorld(benchmark::State& state) {
     std::vector<Node*> nodes;
     RefPtr<Node> root = makeChainTree(int(state.range(0)), nodes);
     Node* leaf = nodes.back();
-    int tick = 0;
-    for (auto _ : state) {
-        moveAll(nodes, ++tick);
-        benchmark::DoNotOptimize(leaf->nodeToWorldTransform());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(leaf->nodeToWorldTransform());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(NodeToWorld)->Arg(8)->Arg(64)->Arg(512);
+BENCHMARK(NodeToWorld)->Arg(8)->Arg(64)->Arg(512)->MinTime(kMinTime);
 
 // --- touches --------------------------------------------------------------------
 
@@ -328,7 +368,7 @@ void TouchDispatch(benchmark::State& state) {
     for (auto& l : layers) dispatcher->removeDelegate(l.get());
     freshEngine();
 }
-BENCHMARK(TouchDispatch)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(TouchDispatch)->Arg(10)->Arg(100)->Arg(1000)->MinTime(kMinTime);
 
 // --- autorelease pool -------------------------------------------------------------
 
@@ -341,7 +381,7 @@ void Autorelease_CreateDrain(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(Autorelease_CreateDrain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Autorelease_CreateDrain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime);
 
 // The pool's own cost: objects that live on are handed over and released.
 void Autorelease_RetainedDrain(benchmark::State& state) {
@@ -358,8 +398,15 @@ void Autorelease_RetainedDrain(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(Autorelease_RetainedDrain)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Autorelease_RetainedDrain)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    freshEngine();  // the shared scene goes before the statics it uses
+    return 0;
+}
