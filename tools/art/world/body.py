@@ -1,7 +1,7 @@
 """A side-view humanoid: bone lengths, a pose, and the joints they give."""
 from dataclasses import dataclass, field
 
-from .rig import fk, ik, lerp2, reach, up
+from .rig import fk, lerp2, two_bone, up
 
 
 @dataclass
@@ -54,8 +54,7 @@ def solve(b, p, knee_bend=1.0):
     for s in ("f", "b"):
         foot = getattr(p, "foot_" + s)
         if foot is not None:
-            foot = reach(p.hip, foot, b.thigh, b.shin)
-            knee = ik(p.hip, foot, b.thigh, b.shin, knee_bend)
+            knee, foot = two_bone(p.hip, foot, b.thigh, b.shin, knee_bend)
         else:
             knee = fk(p.hip, getattr(p, "thigh_" + s), b.thigh)
             foot = fk(knee, getattr(p, "shin_" + s), b.shin)

@@ -56,6 +56,12 @@ def reach(root, target, l1, l2):
     return (root[0] + dx / d * m, root[1] + dy / d * m)
 
 
+def two_bone(root, target, l1, l2, bend=1.0):
+    """(middle joint, end) of a two-bone chain from root reaching for target, pulled in when out of reach."""
+    end = reach(root, target, l1, l2)
+    return ik(root, end, l1, l2, bend), end
+
+
 def lerp(a, b, t):
     return a + (b - a) * t
 

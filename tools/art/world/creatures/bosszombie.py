@@ -5,9 +5,10 @@ from hsart import draw as D
 from hsart import palette, style
 
 from .. import parts
-from ..body import Build, Pose, solve
-from ..humanoid import Look, build
+from ..body import Build, Pose
+from ..humanoid import Look
 from ..rig import angle_of, fk, foot_cycle, lerp, lerp2, rad, up, wave
+from .common import blood_pool, look_frames
 
 W, H = 220, 280
 DEATH_W = 300
@@ -160,33 +161,10 @@ def death_pose(k):
                 arm_f=40, fore_f=70, arm_b=-60, fore_b=-80)
 
 
-def draw_walk(i):
-    def fn(ctx, scale):
-        t = i / WALK_N
-        j = solve(B, walk_pose(t))
-        D.shadow_ellipse(ctx, j.hip[0] + 10, G - 1, 60, 8, 0.5)
-        build(j, look()).draw(ctx)
-
-    return fn
-
-
-def draw_death(i):
-    def fn(ctx, scale):
-        k = i / (DEATH_N - 1)
-        j = solve(B, death_pose(k))
-        if i == DEATH_N - 1:
-            D.ellipse(ctx, j.chest[0], G - 2, 70, 9)
-            style.fill(ctx, "blood_dark")
-            D.ellipse(ctx, j.chest[0] + 10, G - 3, 36, 5)
-            style.fill(ctx, "blood")
-        else:
-            D.shadow_ellipse(ctx, j.hip[0] + 10, G - 1, 60, 8, 0.5)
-        build(j, look(dead=i == DEATH_N - 1)).draw(ctx)
-
-    return fn
+def pool(ctx, j):
+    blood_pool(ctx, j.chest[0], G - 2, 70, 9, fresh=(j.chest[0] + 10, G - 3, 36, 5))
 
 
 def frames():
-    out = [("bosszombie%d.png" % (i + 1), draw_walk(i), W, H) for i in range(WALK_N)]
-    out += [("bosszombiedeath%d.png" % (i + 1), draw_death(i), DEATH_W, H) for i in range(DEATH_N)]
-    return out
+    return look_frames("bosszombie", B, look, walk_pose, death_pose, WALK_N, DEATH_N, (W, H), DEATH_W,
+                       shadow=(10, G - 1, 60, 8, 0.5), pool=pool)

@@ -6,7 +6,7 @@ from hsart import draw as D
 from hsart import palette, style
 
 from .. import parts
-from ..rig import Figure, angle_of, fk, foot_cycle, ik, lerp, lerp2, rad, reach, smooth, wave
+from ..rig import Figure, angle_of, fk, foot_cycle, lerp, lerp2, rad, smooth, two_bone, wave
 
 W, H = 150, 130
 DEATH_W = 170
@@ -58,8 +58,7 @@ def blend(a, b, k):
 
 
 def limb(fig, root, end, l1, l2, bend, r0, r1, col, z):
-    end = reach(root, end, l1, l2)
-    mid = ik(root, end, l1, l2, bend)
+    mid, end = two_bone(root, end, l1, l2, bend)
     fig.limb(root, mid, r0, r1, col, z)
     fig.limb(mid, end, r1, r1 * 0.75, col, z + 0.01)
     return mid, end

@@ -5,7 +5,8 @@ from hsart import draw as D
 from hsart import palette, style
 
 from .. import parts
-from ..rig import Figure, angle_of, fk, foot_cycle, ik, lerp, lerp2, rad, reach, wave
+from ..rig import Figure, fk, foot_cycle, lerp, lerp2, rad, two_bone, wave
+from .common import clawed_arm, strip
 
 W, H = 130, 140
 DEATH_W = 160
@@ -46,8 +47,7 @@ def eye(ctx, x, y, r, look=0.3, closed=False):
 
 
 def leg(fig, hip, foot, l1, l2, r, col, z):
-    foot = reach(hip, foot, l1, l2)
-    knee = ik(hip, foot, l1, l2, 1.0)
+    knee, foot = two_bone(hip, foot, l1, l2)
     fig.limb(hip, knee, r, r * 0.8, col, z)
     fig.limb(knee, foot, r * 0.8, r * 0.6, col, z + 0.01)
     parts.foot(fig, foot, (foot[0] + r * 1.8, foot[1] + 2), palette.shade(col, 0.85), z + 0.02, h=r * 0.9)
@@ -59,12 +59,7 @@ def figure(p, closed=False):
     sq = p.get("squash", 0.0)
     # far leg (thin) and the dragging long arm behind
     leg(fig, (cx - 8, cy + 22), p["foot_b"], 24, 22, 6, palette.shade(FLESH_D, 0.8), -3)
-    sh_b = (cx + 4, cy - 18)
-    el = fk(sh_b, p["arm_b"][0], 30)
-    ha = fk(el, p["arm_b"][1], 32)
-    fig.limb(sh_b, el, 7, 6, FLESH_D, -2)
-    fig.limb(el, ha, 6, 4, FLESH_D, -2.01)
-    parts.hand(fig, ha, angle_of(el, ha), 8, FLESH_D, -2.02, claws=True)
+    clawed_arm(fig, (cx + 4, cy - 18), p["arm_b"][0], p["arm_b"][1], (30, 32), (7, 6, 4), 8, FLESH_D, -2, dz=-0.01)
     # the mass
     pts = blob_pts(cx, cy, 38, 36, t, squash=sq)
 
@@ -160,6 +155,4 @@ def draw_death(i):
 
 
 def frames():
-    out = [("deformed%d.png" % (i + 1), draw_walk(i), W, H) for i in range(WALK_N)]
-    out += [("deformeddeath%d.png" % (i + 1), draw_death(i), DEATH_W, H) for i in range(DEATH_N)]
-    return out
+    return strip("deformed", draw_walk, WALK_N, W, H) + strip("deformeddeath", draw_death, DEATH_N, DEATH_W, H)

@@ -4,8 +4,8 @@ import math
 from hsart import draw as D
 from hsart import palette, style
 
-from .. import parts
-from ..rig import Figure, angle_of, fk, foot_cycle, ik, lerp, lerp2, rad, reach, smooth, up, wave
+from ..rig import Figure, fk, foot_cycle, lerp, lerp2, rad, smooth, up, wave
+from .common import clawed_arm, hind_leg, strip
 
 W, H = 180, 240
 DEATH_W = 220
@@ -47,21 +47,13 @@ def wing(fig, shoulder, flap, col, z, membrane):
 
 def hoof_leg(fig, hip, hoof, col, z):
     heel = (hoof[0] - 8, hoof[1] - 18)
-    heel = reach(hip, heel, THIGH, SHIN)
-    knee = ik(hip, heel, THIGH, SHIN, 1.0)
-    fig.limb(hip, knee, 14, 10, col, z)
-    fig.limb(knee, heel, 9, 6, col, z + 0.01)
-    fig.limb(heel, hoof, 6, 5, col, z + 0.02)
+    hind_leg(fig, hip, heel, hoof, (THIGH, SHIN), ((14, 10), (9, 6), (6, 5)), col, z)
     fig.poly([(hoof[0] - 6, hoof[1] - 2), (hoof[0] + 9, hoof[1] - 1), (hoof[0] + 8, hoof[1] + 4),
               (hoof[0] - 6, hoof[1] + 4)], "basalt", z + 0.03, lw=1.5)
 
 
 def arm(fig, sh, a1, a2, col, z):
-    el = fk(sh, a1, UPPER)
-    ha = fk(el, a2, FORE)
-    fig.limb(sh, el, 11, 9, col, z)
-    fig.limb(el, ha, 9, 6.5, col, z + 0.01)
-    parts.hand(fig, ha, angle_of(el, ha), 9, col, z + 0.02, claws=True)
+    clawed_arm(fig, sh, a1, a2, (UPPER, FORE), (11, 9, 6.5), 9, col, z)
 
 
 def figure(p, char=0.0, dead=False):
@@ -240,6 +232,4 @@ def draw_death(i):
 
 
 def frames():
-    out = [("demon%d.png" % (i + 1), draw_walk(i), W, H) for i in range(WALK_N)]
-    out += [("demondeath%d.png" % (i + 1), draw_death(i), DEATH_W, H) for i in range(DEATH_N)]
-    return out
+    return strip("demon", draw_walk, WALK_N, W, H) + strip("demondeath", draw_death, DEATH_N, DEATH_W, H)

@@ -8,6 +8,7 @@ from .. import parts
 from ..body import Build, Pose, solve
 from ..humanoid import Look, build
 from ..rig import foot_cycle, lerp, rad, smooth, up, wave
+from .common import blood_pool, strip
 
 G_PAD = 3
 
@@ -167,10 +168,7 @@ def draw_death(prefix, i):
         G = h - G_PAD
         if i >= DEATH_N - 2:
             s = 0.5 if i == DEATH_N - 2 else 1.0
-            D.ellipse(ctx, j.chest[0] + 4, G - 1, 30 * s, 4.5 * s)
-            style.fill(ctx, "blood_dark")
-            D.ellipse(ctx, j.chest[0] + 8, G - 2, 15 * s, 2.5 * s)
-            style.fill(ctx, "blood")
+            blood_pool(ctx, j.chest[0] + 4, G - 1, 30 * s, 4.5 * s, fresh=(j.chest[0] + 8, G - 2, 15 * s, 2.5 * s))
         else:
             D.shadow_ellipse(ctx, j.hip[0] + 3, G - 1, 22, 3.5, 0.4)
         fig = build(j, look(dead=i >= 2))
@@ -189,8 +187,6 @@ def draw_death(prefix, i):
 def frames():
     out = []
     for prefix, ((w, h), n, _, _, _) in KINDS.items():
-        for i in range(n):
-            out.append(("%s%d.png" % (prefix, i + 1), draw_walk(prefix, i), w, h))
-        for i in range(DEATH_N):
-            out.append(("%sdeath%d.png" % (prefix, i + 1), draw_death(prefix, i), DEATH_W, h))
+        out += strip(prefix, lambda i: draw_walk(prefix, i), n, w, h)
+        out += strip(prefix + "death", lambda i: draw_death(prefix, i), DEATH_N, DEATH_W, h)
     return out

@@ -5,9 +5,10 @@ from hsart import draw as D
 from hsart import palette, style
 
 from .. import parts
-from ..body import Build, Pose, solve
-from ..humanoid import Look, build
+from ..body import Build, Pose
+from ..humanoid import Look
 from ..rig import angle_of, fk, foot_cycle, lerp2, rad, up, wave
+from .common import blood_pool, look_frames
 
 W, H = 100, 156
 DEATH_W = 170
@@ -124,30 +125,10 @@ def death_pose(k):
                 shin_b=-80, toe_f=-10, toe_b=-20, arm_f=25, fore_f=75, arm_b=-70, fore_b=-85)
 
 
-def draw_walk(i):
-    def fn(ctx, scale):
-        j = solve(B, walk_pose(i / WALK_N))
-        D.shadow_ellipse(ctx, j.hip[0] + 3, G - 1, 22, 3.5, 0.45)
-        build(j, look()).draw(ctx)
-
-    return fn
-
-
-def draw_death(i):
-    def fn(ctx, scale):
-        k = i / (DEATH_N - 1)
-        j = solve(B, death_pose(k))
-        if i == DEATH_N - 1:
-            D.ellipse(ctx, j.chest[0], G - 1, 32, 4.5)
-            style.fill(ctx, "blood_dark")
-        else:
-            D.shadow_ellipse(ctx, j.hip[0] + 3, G - 1, 22, 3.5, 0.45)
-        build(j, look(dead=i == DEATH_N - 1)).draw(ctx)
-
-    return fn
+def pool(ctx, j):
+    blood_pool(ctx, j.chest[0], G - 1, 32, 4.5)
 
 
 def frames():
-    out = [("nurse%d.png" % (i + 1), draw_walk(i), W, H) for i in range(WALK_N)]
-    out += [("nursedeath%d.png" % (i + 1), draw_death(i), DEATH_W, H) for i in range(DEATH_N)]
-    return out
+    return look_frames("nurse", B, look, walk_pose, death_pose, WALK_N, DEATH_N, (W, H), DEATH_W,
+                       shadow=(3, G - 1, 22, 3.5, 0.45), pool=pool)

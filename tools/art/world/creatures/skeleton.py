@@ -8,6 +8,7 @@ from hsart import palette, style
 from .. import parts
 from ..body import Build, Pose, solve
 from ..rig import Figure, foot_cycle, lerp, lerp2, rad, smooth, wave
+from .common import strip
 
 W, H = 100, 150
 DEATH_W = 120
@@ -226,6 +227,4 @@ def draw_death(i):
 
 
 def frames():
-    out = [("skeleton%d.png" % (i + 1), draw_walk(i), W, H) for i in range(WALK_N)]
-    out += [("skeletondeath%d.png" % (i + 1), draw_death(i), DEATH_W, H) for i in range(DEATH_N)]
-    return out
+    return strip("skeleton", draw_walk, WALK_N, W, H) + strip("skeletondeath", draw_death, DEATH_N, DEATH_W, H)

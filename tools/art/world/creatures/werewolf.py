@@ -5,7 +5,8 @@ from hsart import draw as D
 from hsart import palette, style
 
 from .. import parts
-from ..rig import Figure, angle_of, fk, foot_cycle, ik, lerp, lerp2, rad, reach, up, wave
+from ..rig import Figure, fk, foot_cycle, lerp, lerp2, rad, up, wave
+from .common import clawed_arm, hind_leg, strip
 
 W, H = 150, 140
 DEATH_W = 180
@@ -20,11 +21,7 @@ UPPER, FORE = 26.0, 26.0
 
 def leg(fig, hip, paw, col, z, heel_up=True):
     heel = (paw[0] - 7, paw[1] - 13) if heel_up else (paw[0] - 13, paw[1] - 3)
-    heel = reach(hip, heel, THIGH, SHIN)
-    knee = ik(hip, heel, THIGH, SHIN, 1.0)
-    fig.limb(hip, knee, 9, 6.5, col, z)
-    fig.limb(knee, heel, 7, 4.5, col, z + 0.01)
-    fig.limb(heel, paw, 4.5, 4, col, z + 0.02)
+    hind_leg(fig, hip, heel, paw, (THIGH, SHIN), ((9, 6.5), (7, 4.5), (4.5, 4)), col, z)
     fig.add(lambda c: D.ellipse(c, paw[0] + 3, paw[1] + 1, 7, 3.5), col, z + 0.03)
     for k in (0, 3, 6):
         fig.poly([(paw[0] + 6 + k * 0.6, paw[1] - 1 + k * 0.5), (paw[0] + 12 + k * 0.5, paw[1] + 2 + k * 0.3),
@@ -32,11 +29,7 @@ def leg(fig, hip, paw, col, z, heel_up=True):
 
 
 def arm(fig, shoulder, a1, a2, col, z):
-    el = fk(shoulder, a1, UPPER)
-    ha = fk(el, a2, FORE)
-    fig.limb(shoulder, el, 9, 7, col, z)
-    fig.limb(el, ha, 7, 5, col, z + 0.01)
-    parts.hand(fig, ha, angle_of(el, ha), 7, col, z + 0.02, claws=True)
+    clawed_arm(fig, shoulder, a1, a2, (UPPER, FORE), (9, 7, 5), 7, col, z)
 
 
 def head(fig, neck, ang, z, jaw=0.4, dead=False):
@@ -191,6 +184,4 @@ def draw_death(i):
 
 
 def frames():
-    out = [("werewolf%d.png" % (i + 1), draw_walk(i), W, H) for i in range(WALK_N)]
-    out += [("werewolfdeath%d.png" % (i + 1), draw_death(i), DEATH_W, H) for i in range(DEATH_N)]
-    return out
+    return strip("werewolf", draw_walk, WALK_N, W, H) + strip("werewolfdeath", draw_death, DEATH_N, DEATH_W, H)

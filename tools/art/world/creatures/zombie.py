@@ -7,6 +7,7 @@ from hsart import palette, style
 from .. import parts
 from ..body import Build, Pose, solve
 from ..rig import Figure, foot_cycle, fk, lerp, lerp2, rad, smooth, up, wave
+from .common import blood_pool, strip
 
 W, H = 110, 150          # walk frames
 RISE_W = 124             # rise frames: the figure ends 2 steps to the right
@@ -247,11 +248,7 @@ def draw_death(i):
         k = i / (DEATH_N - 1)
         j = solve(B, death_pose(k))
         if i == DEATH_N - 1:
-            # blood pool under the body
-            D.ellipse(ctx, j.chest[0], G - 1, 34, 5)
-            style.fill(ctx, "blood_dark")
-            D.ellipse(ctx, j.chest[0] + 6, G - 2, 18, 3)
-            style.fill(ctx, "blood")
+            blood_pool(ctx, j.chest[0], G - 1, 34, 5, fresh=(j.chest[0] + 6, G - 2, 18, 3))
         else:
             D.shadow_ellipse(ctx, j.hip[0] + 8, G - 1, 28, 4, 0.45)
         build_figure(j, jaw=1.0).draw(ctx)
@@ -259,11 +256,5 @@ def draw_death(i):
 
 
 def frames():
-    out = []
-    for i in range(WALK_N):
-        out.append(("zombie%d.png" % (i + 1), draw_walk(i), W, H))
-    for i in range(RISE_N):
-        out.append(("zombieborn%d.png" % (i + 1), draw_rise(i), RISE_W, H))
-    for i in range(DEATH_N):
-        out.append(("zombiedeath%d.png" % (i + 1), draw_death(i), DEATH_W, H))
-    return out
+    return (strip("zombie", draw_walk, WALK_N, W, H) + strip("zombieborn", draw_rise, RISE_N, RISE_W, H)
+            + strip("zombiedeath", draw_death, DEATH_N, DEATH_W, H))
