@@ -8,13 +8,17 @@
 //   Sprites8x12   10,000 of the same frames drawn at 8x12 (bound by the
 //                 per-sprite cost)
 // Our side draws Sprite nodes under a layer through Renderer::drawScene, as
-// the game does. The summary at the end prints both frame rates and the ratio.
+// the game does. Pair_ benchmarks alternate the two renderers frame by frame
+// (fair on a busy machine); the summary at the end prints their medians and
+// the ratio.
 //
 // Run headless: SDL_VIDEODRIVER=offscreen ./bench_sprites
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -165,45 +169,48 @@ struct Ours {
     }
 };
 
-void runOurs(benchmark::State& state, int n, float dw, float dh) {
-    Ours& ours = Ours::get();
-    if (!ours.ready()) {
-        state.SkipWithError("no GL ES 2 context");
-        return;
-    }
-    World world(n, dw, dh);
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    engine::Layer* layer = engine::Layer::create();
-    scene->addChild(layer);
-    std::vector<engine::Sprite*> sprites;
-    sprites.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        engine::Sprite* s = engine::Sprite::createWithSpriteFrame(ours.frames[std::size_t(i % kFrames)].get());
-        s->setAnchorPoint(engine::Vec2(0, 0));
-        s->setScaleX(dw / kFrameW);
-        s->setScaleY(dh / kFrameH);
-        layer->addChild(s);
-        sprites.push_back(s);
-    }
-    engine::AutoreleasePool::shared().drain();
-    engine::Renderer* renderer = engine::Renderer::getInstance();
-    renderer->setClearColor(engine::Color4F(30 / 255.f, 40 / 255.f, 60 / 255.f, 1.f));
-    auto frame = [&] {
-        world.step();
-        for (std::size_t i = 0; i < sprites.size(); ++i) {
-            const Mover& m = world.movers[i];
-            sprites[i]->setPosition(m.x, kH - m.y - dh);  // canvas y runs up
-            sprites[i]->setDisplayFrame(ours.frames[std::size_t(m.frame)].get());
+// One workload drawn by our engine: sprites under a layer, drawn by Renderer::drawScene.
+class OurScene {
+public:
+    OurScene(int n, float dw, float dh) : world_(n, dw, dh), dh_(dh) {
+        Ours& ours = Ours::get();
+        scene_ = engine::Scene::create();
+        engine::Layer* layer = engine::Layer::create();
+        scene_->addChild(layer);
+        sprites_.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            engine::Sprite* s = engine::Sprite::createWithSpriteFrame(ours.frames[std::size_t(i % kFrames)].get());
+            s->setAnchorPoint(engine::Vec2(0, 0));
+            s->setScaleX(dw / kFrameW);
+            s->setScaleY(dh / kFrameH);
+            layer->addChild(s);
+            sprites_.push_back(s);
         }
-        renderer->drawScene(scene.get());
+        engine::AutoreleasePool::shared().drain();
+    }
+
+    void frame() {
+        Ours& ours = Ours::get();
+        ours.ctx->makeCurrent();
+        world_.step();
+        for (std::size_t i = 0; i < sprites_.size(); ++i) {
+            const Mover& m = world_.movers[i];
+            sprites_[i]->setPosition(m.x, kH - m.y - dh_);  // canvas y runs up
+            sprites_[i]->setDisplayFrame(ours.frames[std::size_t(m.frame)].get());
+        }
+        engine::Renderer* renderer = engine::Renderer::getInstance();
+        renderer->setClearColor(engine::Color4F(30 / 255.f, 40 / 255.f, 60 / 255.f, 1.f));
+        renderer->drawScene(scene_.get());
         ours.ctx->swapBuffers();
         glFinishFn()();
-    };
-    for (int i = 0; i < kWarmupFrames; ++i) frame();
-    for (auto _ : state) frame();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = double(renderer->getStats().drawCalls);
-}
+    }
+
+private:
+    World world_;
+    float dh_;
+    engine::RefPtr<engine::Scene> scene_;
+    std::vector<engine::Sprite*> sprites_;
+};
 
 // --- SDL2's renderer -----------------------------------------------------
 
@@ -241,68 +248,129 @@ struct Sdl {
     }
 };
 
-void runSdl(benchmark::State& state, int n, float dw, float dh) {
-    Sdl& sdl = Sdl::get();
-    if (!sdl.ready()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    World world(n, dw, dh);
-    auto frame = [&] {
-        world.step();
+// The same workload through SDL_Renderer: one SDL_RenderCopyF per sprite.
+class SdlScene {
+public:
+    SdlScene(int n, float dw, float dh) : world_(n, dw, dh), dw_(dw), dh_(dh) {}
+
+    void frame() {
+        Sdl& sdl = Sdl::get();
+        world_.step();
         SDL_SetRenderDrawColor(sdl.renderer, 30, 40, 60, 255);
         SDL_RenderClear(sdl.renderer);
-        for (const Mover& m : world.movers) {
+        for (const Mover& m : world_.movers) {
             SDL_Rect src{m.frame * kFrameW, 0, kFrameW, kFrameH};
-            SDL_FRect dst{m.x, m.y, dw, dh};
+            SDL_FRect dst{m.x, m.y, dw_, dh_};
             SDL_RenderCopyF(sdl.renderer, sdl.sheet, &src, &dst);
         }
         SDL_RenderPresent(sdl.renderer);
         glFinishFn()();
-    };
-    for (int i = 0; i < kWarmupFrames; ++i) frame();
-    for (auto _ : state) frame();
+    }
+
+private:
+    World world_;
+    float dw_, dh_;
+};
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void runOurs(benchmark::State& state, int n, float dw, float dh) {
+    if (!Ours::get().ready()) {
+        state.SkipWithError("no GL ES 2 context");
+        return;
+    }
+    OurScene scene(n, dw, dh);
+    for (int i = 0; i < kWarmupFrames; ++i) scene.frame();
+    for (auto _ : state) scene.frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["batches"] = double(engine::Renderer::getInstance()->getStats().batches);
+}
+
+void runSdl(benchmark::State& state, int n, float dw, float dh) {
+    if (!Sdl::get().ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SdlScene scene(n, dw, dh);
+    for (int i = 0; i < kWarmupFrames; ++i) scene.frame();
+    for (auto _ : state) scene.frame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Both renderers frame by frame in turn, so that whatever else the machine
+// is doing weighs on both alike; the ratio is taken from these runs.
+void runPair(benchmark::State& state, int n, float dw, float dh) {
+    if (!Ours::get().ready() || !Sdl::get().ready()) {
+        state.SkipWithError("no GL ES 2 context or no SDL renderer");
+        return;
+    }
+    OurScene ours(n, dw, dh);
+    SdlScene sdl(n, dw, dh);
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        ours.frame();
+        sdl.frame();
+    }
+    std::vector<double> oursMs, sdlMs;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        ours.frame();
+        oursMs.push_back(msSince(t0));
+        t0 = std::chrono::steady_clock::now();
+        sdl.frame();
+        sdlMs.push_back(msSince(t0));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    double o = median(oursMs), s = median(sdlMs);
+    state.counters["ours_ms"] = o;
+    state.counters["sdl_ms"] = s;
+    state.counters["ratio"] = o > 0 ? s / o : 0;
 }
 
 void Ours_Sprites64x96(benchmark::State& s) { runOurs(s, 1000, 64, 96); }
 void Sdl_Sprites64x96(benchmark::State& s) { runSdl(s, 1000, 64, 96); }
+void Pair_Sprites64x96(benchmark::State& s) { runPair(s, 1000, 64, 96); }
 void Ours_Sprites8x12(benchmark::State& s) { runOurs(s, 10000, 8, 12); }
 void Sdl_Sprites8x12(benchmark::State& s) { runSdl(s, 10000, 8, 12); }
+void Pair_Sprites8x12(benchmark::State& s) { runPair(s, 10000, 8, 12); }
 
-BENCHMARK(Ours_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(Sdl_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(Ours_Sprites8x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(Sdl_Sprites8x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(Ours_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Sdl_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Pair_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(Ours_Sprites8x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Sdl_Sprites8x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Pair_Sprites8x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
-// Console output plus a closing summary: both frame rates and our ratio.
+// Console output plus a closing summary: the medians of the paired runs
+// (frame time of each renderer, frames per second, our ratio).
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
-            msPerFrame_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            auto o = r.counters.find("ours_ms"), s = r.counters.find("sdl_ms");
+            if (o == r.counters.end() || s == r.counters.end()) continue;
+            pairs_[r.benchmark_name()] = {o->second.value, s->second.value};
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nSummary (frames per second, ours / SDL_Renderer):\n");
-        for (const char* workload : {"Sprites64x96", "Sprites8x12"}) {
-            double ours = find(std::string("Ours_") + workload), sdl = find(std::string("Sdl_") + workload);
+        std::printf("\nSummary (paired frames, medians; ratio = our frame rate / SDL_Renderer's):\n");
+        for (const auto& e : pairs_) {
+            double ours = e.second.first, sdl = e.second.second;
             if (ours <= 0 || sdl <= 0) continue;
-            std::printf("  %-13s ours %7.1f fps (%.3f ms)  SDL %7.1f fps (%.3f ms)  ratio %.2fx\n", workload,
+            std::printf("  %-28s ours %7.1f fps (%.3f ms)  SDL %7.1f fps (%.3f ms)  ratio %.2fx\n", e.first.c_str(),
                         1000.0 / ours, ours, 1000.0 / sdl, sdl, sdl / ours);
         }
     }
 
 private:
-    double find(const std::string& prefix) const {
-        for (const auto& e : msPerFrame_)
-            if (e.first.rfind(prefix, 0) == 0) return e.second;
-        return 0;
-    }
-    std::map<std::string, double> msPerFrame_;
+    std::map<std::string, std::pair<double, double>> pairs_;
 };
 
 }  // namespace
