@@ -684,8 +684,7 @@ def paint_field(ctx, x, y, w, h, fn):
     """
     import numpy as np
 
-    sx, _ = ctx.user_to_device_distance(1.0, 1.0)
-    scale = abs(sx)
+    scale = draw.device_scale(ctx)
     pw, ph = max(1, int(math.ceil(w * scale - 1e-6))), max(1, int(math.ceil(h * scale - 1e-6)))
     ys, xs = np.mgrid[0:ph, 0:pw].astype(np.float64)
     px, py = (xs + 0.5) / scale, (ys + 0.5) / scale
@@ -695,18 +694,7 @@ def paint_field(ctx, x, y, w, h, fn):
     a8 = np.round(a * 255).astype(np.uint32)
     pre = [np.minimum(np.round(c * 255).astype(np.uint32), a8) for c in ch]
     argb = (a8 << 24) | (pre[0] << 16) | (pre[1] << 8) | pre[2]
-    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, pw, ph)
-    stride = surf.get_stride() // 4
-    arr = np.zeros((ph, stride), dtype=np.uint32)
-    arr[:, :pw] = argb
-    surf.get_data()[:] = arr.astype("=u4").tobytes()
-    surf.mark_dirty()
-    ctx.save()
-    ctx.translate(x, y)
-    ctx.scale(1.0 / scale, 1.0 / scale)
-    ctx.set_source_surface(surf, 0, 0)
-    ctx.paint()
-    ctx.restore()
+    draw.paint_device(ctx, x, y, draw.argb_surface(argb), scale)
 
 
 def noise_at(shape, seed, octaves=4, base=6):

@@ -117,10 +117,19 @@ def noise_surface(w, h, seed, lo=0.0, hi=1.0, color=(0, 0, 0), cell=1):
     a = rng.uniform(lo, hi, (gh, gw))
     if cell > 1:
         a = np.kron(a, np.ones((cell, cell)))[:h, :w]
-    a8 = (a * 255).astype(np.uint32)
+    return argb_surface(_tinted(color, (a * 255).astype(np.uint32)))
+
+
+def _tinted(color, a8):
+    """Premultiplied 0xAARRGGBB pixels of one colour under the 0..255 alpha array a8."""
     r, g, b = [int(round(c * 255)) for c in palette.col(color)[:3]]
     pre = lambda c: ((c * a8 + 127) // 255).astype(np.uint32)
-    px = (a8 << 24) | (pre(r) << 16) | (pre(g) << 8) | pre(b)
+    return (a8 << 24) | (pre(r) << 16) | (pre(g) << 8) | pre(b)
+
+
+def argb_surface(px):
+    """An ARGB32 surface holding the premultiplied 0xAARRGGBB pixels of the (h, w) uint32 array px."""
+    h, w = px.shape
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
     stride = surf.get_stride() // 4
     arr = np.zeros((h, stride), dtype=np.uint32)
@@ -128,6 +137,22 @@ def noise_surface(w, h, seed, lo=0.0, hi=1.0, color=(0, 0, 0), cell=1):
     surf.get_data()[:] = arr.astype("=u4").tobytes()
     surf.mark_dirty()
     return surf
+
+
+def device_scale(ctx):
+    """Device pixels per point of the context (the density the picture is drawn at)."""
+    sx, _ = ctx.user_to_device_distance(1.0, 1.0)
+    return abs(sx)
+
+
+def paint_device(ctx, x, y, surf, scale):
+    """Paint a surface made at device resolution with its top left corner at (x, y) in points."""
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(1.0 / scale, 1.0 / scale)
+    ctx.set_source_surface(surf, 0, 0)
+    ctx.paint()
+    ctx.restore()
 
 
 def grain(ctx, x, y, w, h, seed, amount=0.12, color="ink", cell_pts=1.0, clip_to_path=False):
@@ -139,15 +164,10 @@ def grain(ctx, x, y, w, h, seed, amount=0.12, color="ink", cell_pts=1.0, clip_to
     ctx.save()
     if clip_to_path:
         ctx.clip()
-    sx, sy = ctx.user_to_device_distance(1.0, 1.0)
-    scale = abs(sx)
+    scale = device_scale(ctx)
     pw, ph = max(1, int(math.ceil(w * scale))), max(1, int(math.ceil(h * scale)))
     cell = max(1, int(round(cell_pts * scale)))
-    surf = noise_surface(pw, ph, seed, 0.0, amount, color, cell)
-    ctx.translate(x, y)
-    ctx.scale(1.0 / scale, 1.0 / scale)
-    ctx.set_source_surface(surf, 0, 0)
-    ctx.paint()
+    paint_device(ctx, x, y, noise_surface(pw, ph, seed, 0.0, amount, color, cell), scale)
     ctx.restore()
 
 
@@ -180,27 +200,11 @@ def value_noise(w, h, seed, octaves=4, base=8):
 
 def paint_noise(ctx, x, y, w, h, seed, color, alpha=0.3, octaves=4, base=6, contrast=1.0):
     """Cloudy value noise of one colour over a rectangle (fog, stains, texture)."""
-    sx, _ = ctx.user_to_device_distance(1.0, 1.0)
-    scale = abs(sx)
+    scale = device_scale(ctx)
     pw, ph = max(1, int(math.ceil(w * scale))), max(1, int(math.ceil(h * scale)))
     n = value_noise(pw, ph, seed, octaves, base)
     n = np.clip((n - 0.5) * contrast + 0.5, 0, 1) * alpha
-    a8 = (n * 255).astype(np.uint32)
-    r, g, b = [int(round(c * 255)) for c in palette.col(color)[:3]]
-    pre = lambda c: ((c * a8 + 127) // 255).astype(np.uint32)
-    px = (a8 << 24) | (pre(r) << 16) | (pre(g) << 8) | pre(b)
-    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, pw, ph)
-    stride = surf.get_stride() // 4
-    arr = np.zeros((ph, stride), dtype=np.uint32)
-    arr[:, :pw] = px
-    surf.get_data()[:] = arr.astype("=u4").tobytes()
-    surf.mark_dirty()
-    ctx.save()
-    ctx.translate(x, y)
-    ctx.scale(1.0 / scale, 1.0 / scale)
-    ctx.set_source_surface(surf, 0, 0)
-    ctx.paint()
-    ctx.restore()
+    paint_device(ctx, x, y, argb_surface(_tinted(color, (n * 255).astype(np.uint32))), scale)
 
 
 def shadow_ellipse(ctx, cx, cy, rx, ry, alpha=0.35):
