@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -741,7 +742,8 @@ void ContentChecker::Tree::checkHitAreas() {
                 fault(sh->file, frame, "draws no hit area: no opaque pixel with green");
             } else if (noGreen > 0) {
                 fault(sh->file, frame,
-                      std::to_string(noGreen) + " opaque pixels without green: drawn but never hit");
+                      std::to_string(noGreen) + " opaque pixel" + (noGreen == 1 ? "" : "s") +
+                          " without green: drawn but never hit");
             }
             if (previousArea >= 0 && area <= previousArea) {
                 fault(sh->file, frame,
@@ -867,6 +869,7 @@ void ContentChecker::Tree::checkShaders(bool compile, std::vector<std::string>& 
         o.width = 16;
         o.height = 16;
         o.hidden = true;
+        if (!std::getenv("SDL_VIDEODRIVER")) o.videoDriver = "offscreen";  // a check, never a window
         engine::LogSink previous = engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
         context = engine::GLContext::create(o);
         engine::setLogSink(previous);
