@@ -80,21 +80,7 @@ def draw_pad(ctx, s):
         ctx.line_to(cx, cy)
         ctx.line_to(cx, cy + dy * L)
         ink(ctx, 2.0, "blood_bright")
-    mx, my = gx + gw / 2, gy + gh / 2
-    circle(ctx, mx, my, 9)
-    ink(ctx, 3.5)
-    circle(ctx, mx, my, 9)
-    ink(ctx, 1.6, "blood_bright")
-    for a in range(4):
-        ang = a * math.pi / 2
-        ctx.move_to(mx + math.cos(ang) * 12, my + math.sin(ang) * 12)
-        ctx.line_to(mx + math.cos(ang) * 20, my + math.sin(ang) * 20)
-    ink(ctx, 3.5)
-    for a in range(4):
-        ang = a * math.pi / 2
-        ctx.move_to(mx + math.cos(ang) * 12, my + math.sin(ang) * 12)
-        ctx.line_to(mx + math.cos(ang) * 20, my + math.sin(ang) * 20)
-    ink(ctx, 1.6, "blood_bright")
+    K.crosshair_mark(ctx, gx + gw / 2, gy + gh / 2, 9, (12, 20), (3.5, 1.6))
     for (rx, ry) in ((7, 7), (w - 7, 7), (7, h - 7), (w - 7, h - 7)):
         K.rivet(ctx, rx, ry, 3.0)
 
@@ -118,20 +104,7 @@ def _icon(ctx, kind, cx, cy, grey):
         ctx.rotate(math.radians(35))
         K.bullet_icon(ctx, -11, -30, 22, 60)
         ctx.restore()
-        circle(ctx, cx, cy, 27)
-        ink(ctx, 8.0)
-        circle(ctx, cx, cy, 27)
-        ink(ctx, 4.0, fill)
-        for a in range(4):
-            ang = a * math.pi / 2
-            ctx.move_to(cx + math.cos(ang) * 18, cy + math.sin(ang) * 18)
-            ctx.line_to(cx + math.cos(ang) * 36, cy + math.sin(ang) * 36)
-        ink(ctx, 8.0)
-        for a in range(4):
-            ang = a * math.pi / 2
-            ctx.move_to(cx + math.cos(ang) * 18, cy + math.sin(ang) * 18)
-            ctx.line_to(cx + math.cos(ang) * 36, cy + math.sin(ang) * 36)
-        ink(ctx, 4.0, fill)
+        K.crosshair_mark(ctx, cx, cy, 27, (18, 36), (8.0, 4.0), fill)
     elif kind == "weapon":
         K.grenade_icon(ctx, cx, cy + 2, 64, body="stone" if grey else "rot_dark")
     else:
@@ -152,16 +125,7 @@ def draw_action_button(kind, state):
         cx, cy = w / 2, h / 2
         R = w / 2 - 3
         dy = 3 if pressed else 0
-        # drop shadow
-        if not pressed:
-            circle(ctx, cx, cy + 3, R - 1)
-            set_source(ctx, "ink", 0.5)
-            ctx.fill()
-        # iron bezel
-        circle(ctx, cx, cy + dy, R - (2 if not pressed else 3))
-        ctx.set_source(K.metal_gradient(0, cy - R, 2 * R, "metal_dark" if grey else "metal"))
-        ctx.fill_preserve()
-        ink(ctx, K.OUTLINE_BOLD)
+        K.round_bezel(ctx, cx, cy, R, dy, not pressed, "metal_dark" if grey else "metal", 2 if not pressed else 3)
         for i in range(8):
             a = i * math.pi / 4 + math.pi / 8
             K.rivet(ctx, cx + math.cos(a) * (R - 8), cy + dy + math.sin(a) * (R - 8), 2.6,
@@ -222,10 +186,7 @@ def draw_crosshair(ctx, s):
             ctx.new_sub_path()
             ctx.arc(cx, cy, 20, a0, a0 + math.pi / 2 - math.radians(24))
         ink(ctx, width, col)
-        for i in range(4):
-            a = i * math.pi / 2
-            ctx.move_to(cx + math.cos(a) * 12, cy + math.sin(a) * 12)
-            ctx.line_to(cx + math.cos(a) * 29, cy + math.sin(a) * 29)
+        K.spokes(ctx, cx, cy, 12, 29)
         ink(ctx, width, col)
     circle(ctx, cx, cy, 3.2)
     set_source(ctx, "ink")

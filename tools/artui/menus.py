@@ -143,14 +143,7 @@ def round_button(name, selected, icon):
         cx, cy = w / 2, h / 2
         R = w / 2 - 3
         dy = 2 if selected else 0
-        if not selected:
-            circle(ctx, cx, cy + 3, R - 1)
-            set_source(ctx, "ink", 0.5)
-            ctx.fill()
-        circle(ctx, cx, cy + dy, R - 2)
-        ctx.set_source(K.metal_gradient(0, cy - R, 2 * R, "gold" if selected else "metal"))
-        ctx.fill_preserve()
-        ink(ctx, K.OUTLINE_BOLD)
+        K.round_bezel(ctx, cx, cy, R, dy, not selected, "gold" if selected else "metal")
         ri = R - max(6, R * 0.2)
         circle(ctx, cx, cy + dy, ri)
         if selected:

@@ -50,20 +50,7 @@ def draw_maker_logo(ctx, s):
     cx, cy = w / 2, 150
     draw.glow(ctx, cx, cy, 170, "blood", 0.5)
     # a skull inside a crosshair ring: the studio's mark
-    circle(ctx, cx, cy, 110)
-    ink(ctx, 16)
-    circle(ctx, cx, cy, 110)
-    ink(ctx, 8, "blood_bright")
-    for a in range(4):
-        ang = a * math.pi / 2
-        ctx.move_to(cx + math.cos(ang) * 84, cy + math.sin(ang) * 84)
-        ctx.line_to(cx + math.cos(ang) * 136, cy + math.sin(ang) * 136)
-    ink(ctx, 16)
-    for a in range(4):
-        ang = a * math.pi / 2
-        ctx.move_to(cx + math.cos(ang) * 86, cy + math.sin(ang) * 86)
-        ctx.line_to(cx + math.cos(ang) * 134, cy + math.sin(ang) * 134)
-    ink(ctx, 8, "blood_bright")
+    K.crosshair_mark(ctx, cx, cy, 110, (84, 136), (16, 8), inset=2)
     K.skull(ctx, cx, cy + 8, 130)
     letter_title(ctx, "MIRTHANE", 64, cx, 336, family=K.TITLE_FACE, spacing=6, outline=7, extrude=4,
                  fill=linear(0, 290, 0, 336, [(0, "fire_white"), (0.5, "bone"), (1, "bone_shadow")]))
@@ -124,20 +111,7 @@ def draw_title_logo(ctx, s):
     draw.glow(ctx, w / 2, 100, 230, "blood", 0.45)
     # crosshair behind the word
     cx, cy = w / 2, 92
-    circle(ctx, cx, cy, 78)
-    ink(ctx, 10)
-    circle(ctx, cx, cy, 78)
-    ink(ctx, 4.5, "blood_bright")
-    for a in range(4):
-        ang = a * math.pi / 2
-        ctx.move_to(cx + math.cos(ang) * 60, cy + math.sin(ang) * 60)
-        ctx.line_to(cx + math.cos(ang) * 100, cy + math.sin(ang) * 100)
-    ink(ctx, 10)
-    for a in range(4):
-        ang = a * math.pi / 2
-        ctx.move_to(cx + math.cos(ang) * 61, cy + math.sin(ang) * 61)
-        ctx.line_to(cx + math.cos(ang) * 99, cy + math.sin(ang) * 99)
-    ink(ctx, 4.5, "blood_bright")
+    K.crosshair_mark(ctx, cx, cy, 78, (60, 100), (10, 4.5), inset=1)
     # size the word to the picture's width
     size = 96
     ctx.save()

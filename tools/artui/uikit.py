@@ -138,6 +138,19 @@ def rivet(ctx, x, y, r=3.5, base="metal_light"):
     ctx.restore()
 
 
+def round_bezel(ctx, cx, cy, R, dy, raised, metal="metal", inset=2):
+    """The iron rim of a round button of radius R: its drop shadow while it stands raised, then the bezel
+    `inset` inside R and dy lower (pushed in)."""
+    if raised:
+        circle(ctx, cx, cy + 3, R - 1)
+        set_source(ctx, "ink", 0.5)
+        ctx.fill()
+    circle(ctx, cx, cy + dy, R - inset)
+    ctx.set_source(metal_gradient(0, cy - R, 2 * R, metal))
+    ctx.fill_preserve()
+    ink(ctx, OUTLINE_BOLD)
+
+
 def plate(ctx, x, y, w, h, cut=10, rim="metal", face=None, seed=1, rim_w=5.0, outline=OUTLINE, rivets=True,
           texture=True, glow=None):
     """An iron plate: ink outline, bevelled rim, textured face. Returns the face rectangle."""
@@ -311,6 +324,27 @@ def skull(ctx, cx, cy, s, fill="bone", line="ink", eyes="ink", jaw=True, outline
             ctx.line_to(tx, 34)
         ink(ctx, 3.0 / max(k, 0.3) * k if k < 1 else 3.0, line)
     ctx.restore()
+
+
+def spokes(ctx, cx, cy, r0, r1):
+    """Add the four spokes of a crosshair, from radius r0 out to r1, to the current path."""
+    for a in range(4):
+        ang = a * math.pi / 2
+        ctx.move_to(cx + math.cos(ang) * r0, cy + math.sin(ang) * r0)
+        ctx.line_to(cx + math.cos(ang) * r1, cy + math.sin(ang) * r1)
+
+
+def crosshair_mark(ctx, cx, cy, r, spoke, widths, color="blood_bright", inset=0):
+    """A ring of radius r with four spokes from spoke[0] out to spoke[1], each stroked wide in ink
+    (widths[0]) and then narrow in `color` (widths[1]); the coloured spokes are `inset` shorter at both ends."""
+    circle(ctx, cx, cy, r)
+    ink(ctx, widths[0])
+    circle(ctx, cx, cy, r)
+    ink(ctx, widths[1], color)
+    spokes(ctx, cx, cy, spoke[0], spoke[1])
+    ink(ctx, widths[0])
+    spokes(ctx, cx, cy, spoke[0] + inset, spoke[1] - inset)
+    ink(ctx, widths[1], color)
 
 
 def star_points(cx, cy, r_out, r_in, n=5, rot=-math.pi / 2):
