@@ -211,6 +211,16 @@ def building(ctx, x, w, top, base, color, seed, lit="bulb", p_lit=0.25, broken=T
     windows(ctx, x, top + 10, w, base - top - 10, seed, lit, p_lit)
 
 
+def city_row(ctx, r, widths, heights, gaps, base, color, seed, lit, p_lit):
+    """Buildings side by side across the picture from x = -20, standing on base: each one's width, height
+    above the horizon and the gap after it drawn from r within the given (low, high) ranges."""
+    x = -20
+    while x < BW:
+        w = r.uniform(*widths)
+        building(ctx, x, w, HORIZON - r.uniform(*heights), base, color, int(x) + seed, lit, p_lit)
+        x += w + r.uniform(*gaps)
+
+
 def flames_row(ctx, x0, x1, base, h, seed, alpha=0.9):
     from .effects import flame_shape
 
@@ -382,12 +392,8 @@ def bg05(ctx, s):
     sky(ctx, palette.mix("city_sky", "ink", 0.3), palette.mix("city_glow", "city_sky", 0.4), "city_sky")
     D.paint_noise(ctx, 0, 0, BW, HORIZON, 51, "smoke", 0.6, 4, 3, 1.8)
     r = D.Rng(52)
-    x = -20
-    while x < BW:
-        w = r.uniform(90, 160)
-        building(ctx, x, w, HORIZON - r.uniform(120, 220), HORIZON + 20, palette.mix("concrete_dark", "city_sky", 0.4),
-                 int(x) + 3, "fire_orange", 0.2)
-        x += w + r.uniform(-10, 10)
+    city_row(ctx, r, (90, 160), (120, 220), (-10, 10), HORIZON + 20, palette.mix("concrete_dark", "city_sky", 0.4), 3,
+             "fire_orange", 0.2)
     # shops at street level: broken shop fronts
     for k, x in enumerate(range(0, BW, 190)):
         ctx.rectangle(x + 6, HORIZON - 70, 178, 90)
@@ -415,12 +421,8 @@ def bg06(ctx, s):
     sky(ctx, "night_deep", palette.mix("night_blue", "city_glow", 0.2), "night")
     stars(ctx, 61, 30, 0.5)
     r = D.Rng(62)
-    x = -20
-    while x < BW:
-        w = r.uniform(70, 140)
-        building(ctx, x, w, HORIZON - r.uniform(100, 200), HORIZON + 10, palette.mix("concrete_dark", "night", 0.5),
-                 int(x) + 7, "bulb", 0.12)
-        x += w + r.uniform(0, 20)
+    city_row(ctx, r, (70, 140), (100, 200), (0, 20), HORIZON + 10, palette.mix("concrete_dark", "night", 0.5), 7,
+             "bulb", 0.12)
     # collapsed overpass: a deck broken in the middle, one end fallen into the water
     deck = palette.mix("concrete", "night", 0.4)
     for px in (120, 380, 760, 1000):
