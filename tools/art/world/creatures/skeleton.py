@@ -57,6 +57,18 @@ def _ends(c, ang, L):
 
 def add_bone(fig, kind, c, ang, L, col, z, dead=False):
     a, b = _ends(c, ang, L)
+
+    def framed(draw):
+        # draw(ctx) works in the bone's own frame: origin at its centre, y running along the bone
+        def fn(ctx):
+            ctx.save()
+            ctx.translate(*c)
+            ctx.rotate(rad(ang + 90))
+            draw(ctx)
+            ctx.restore()
+
+        return fn
+
     if kind == "long":
         fig.limb(a, b, 2.8, 2.4, col, z, lw=1.2, shade=0.2)
         fig.add(lambda ctx, a=a, b=b: (D.circle(ctx, a[0], a[1], 4.2), D.circle(ctx, b[0], b[1], 3.8)), col, z + 0.01,
@@ -73,56 +85,33 @@ def add_bone(fig, kind, c, ang, L, col, z, dead=False):
             fig.oval(p[0], p[1], 3.6, 2.6, col, z, angle=rad(ang + 90), lw=1.0, shade=0.15)
     elif kind == "pelvis":
         def path(ctx):
-            ctx.save()
-            ctx.translate(*c)
-            ctx.rotate(rad(ang + 90))
             D.smooth_path(ctx, [(-11, -5), (0, -9), (11, -5), (8, 5), (0, 3), (-8, 5)], True, 0.5)
-            ctx.restore()
 
         def det(ctx):
-            ctx.save()
-            ctx.translate(*c)
-            ctx.rotate(rad(ang + 90))
             D.ellipse(ctx, 0, -1, 3.5, 3)
             style.fill(ctx, "ink")
-            ctx.restore()
 
-        fig.add(path, col, z, detail=det, lw=1.3)
+        fig.add(framed(path), col, z, detail=framed(det), lw=1.3)
     elif kind == "ribs":
         def path(ctx):
-            ctx.save()
-            ctx.translate(*c)
-            ctx.rotate(rad(ang + 90))
             s = L / 24.0
             D.smooth_path(ctx, [(-12 * s, 10 * s), (-13 * s, -4 * s), (-6 * s, -13 * s), (7 * s, -12 * s),
                                 (14 * s, -2 * s), (12 * s, 10 * s), (0, 13 * s)], True, 0.5)
-            ctx.restore()
 
         def det(ctx):
-            ctx.save()
-            ctx.translate(*c)
-            ctx.rotate(rad(ang + 90))
             s = L / 24.0
             for k in range(4):
                 y = (-8 + k * 5.5) * s
                 D.ellipse(ctx, 1 * s, y + 1.8 * s, 9 * s, 1.7 * s)
                 style.fill(ctx, "ink")
-            ctx.restore()
 
-        fig.add(path, col, z, detail=det, lw=1.4)
+        fig.add(framed(path), col, z, detail=framed(det), lw=1.4)
     elif kind == "skull":
         def path(ctx):
-            ctx.save()
-            ctx.translate(*c)
-            ctx.rotate(rad(ang + 90))
             D.smooth_path(ctx, [(-11, 2), (-10, -9), (0, -13), (10, -8), (13, 0), (11, 5), (6, 10), (-4, 9)], True,
                           0.5)
-            ctx.restore()
 
         def det(ctx):
-            ctx.save()
-            ctx.translate(*c)
-            ctx.rotate(rad(ang + 90))
             D.ellipse(ctx, 5, -2, 3.8, 4.2)
             style.fill(ctx, "ink")
             if not dead:
@@ -141,9 +130,8 @@ def add_bone(fig, kind, c, ang, L, col, z, dead=False):
             ctx.line_to(-3, -3)
             ctx.line_to(-5, 1)
             style.ink(ctx, 0.9, "bone_dark")
-            ctx.restore()
 
-        fig.add(path, col, z, detail=det, lw=1.5)
+        fig.add(framed(path), col, z, detail=framed(det), lw=1.5)
 
 
 def figure(bone_list, dead=False):
