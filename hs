@@ -15,7 +15,7 @@ JOBS=${HS_JOBS:-$(nproc)}
 # Everything the build, the content generators and the tests use.
 PACKAGES=(
   build-essential cmake pkg-config git ca-certificates
-  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libsqlite3-dev libpugixml-dev libfreetype-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-cairo python3-numpy python3-pil
