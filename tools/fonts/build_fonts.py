@@ -83,29 +83,29 @@ DERIVED = {"\u2019": (",", "raise"), "\u2018": (",", "turn")}
 KERNING_LIMIT = 4000  # keeps the .fnt small; kerning of rare pairs is dropped
 
 
-def scaled(spec, scale):
-    """The spec at HD (scale 1) or SD (scale 0.5) pixel size."""
+def scaled(font, scale):
+    """The font description at HD (scale 1) or SD (scale 0.5) pixel size."""
     if scale == 1:
-        return spec
-    s = spec.style
+        return font
+    s = font.style
     shrink = lambda v: int(round(v * scale))  # noqa: E731
     style = replace(s, outline=max(1, shrink(s.outline)),
                     shadow=(shrink(s.shadow[0]), max(1, shrink(s.shadow[1])) if s.shadow[1] else 0),
                     shadow_blur=s.shadow_blur * scale, tracking=shrink(s.tracking))
-    return replace(spec, size=max(6, shrink(spec.size)), style=style,
-                   line_extra=shrink(spec.line_extra))
+    return replace(font, size=max(6, shrink(font.size)), style=style,
+                   line_extra=shrink(font.line_extra))
 
 
 class CoverageError(RuntimeError):
     pass
 
 
-def build_font(spec, have, pairs, units):
+def build_font(font, have, pairs, units):
     """Renders one font at one size. `have` is the face's character set and
     `pairs`/`units` its kerning in font units. Returns (fnt text, page image, report)."""
-    face = gl.load_face(spec.path, spec.size)
+    face = gl.load_face(font.path, font.size)
     cap = gl.cap_height(face)
-    style = spec.style
+    style = font.style
 
     rendered, missing = [], []
     for ch in charset.wanted_set():
@@ -117,14 +117,14 @@ def build_font(spec, have, pairs, units):
         elif ch in charset.REQUIRED:
             missing.append(ch)
     if missing:
-        raise CoverageError(f"{spec.name}: {os.path.basename(spec.path)} lacks "
+        raise CoverageError(f"{font.name}: {os.path.basename(font.path)} lacks "
                             + " ".join(f"U+{ord(c):04X}({c})" for c in missing))
 
     ascent, descent = face.getmetrics()
     top = max([ascent] + [-g.ytop for g in rendered if g.width])
     bottom = max([descent] + [g.ytop + g.height for g in rendered if g.width])
     base = top
-    line_height = top + bottom + spec.line_extra
+    line_height = top + bottom + font.line_extra
 
     width, height, places = gl.pack(rendered)
     page = gl.page_image(rendered, width, height, places)
@@ -134,7 +134,7 @@ def build_font(spec, have, pairs, units):
     for (a, b), value in sorted(pairs.items(), key=lambda kv: (ord(kv[0][0]), ord(kv[0][1]))):
         if a not in exported or b not in exported:
             continue
-        amount = int(round(value * spec.size / units))
+        amount = int(round(value * font.size / units))
         if amount:
             kern.append((ord(a), ord(b), amount))
     if len(kern) > KERNING_LIMIT:
@@ -143,12 +143,12 @@ def build_font(spec, have, pairs, units):
 
     family, style_name = face.getname()
     lines = [
-        f'info face="{family} {style_name}" size={spec.size} bold=0 italic=0 charset="" '
+        f'info face="{family} {style_name}" size={font.size} bold=0 italic=0 charset="" '
         f'unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 '
         f'outline={style.outline}',
         f"common lineHeight={line_height} base={base} scaleW={width} scaleH={height} "
         f"pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0",
-        f'page id=0 file="{spec.name}.png"',
+        f'page id=0 file="{font.name}.png"',
         f"chars count={len(rendered)}",
     ]
     for g in rendered:
@@ -161,7 +161,7 @@ def build_font(spec, have, pairs, units):
         lines.append(f"kernings count={len(kern)}")
         for a, b, amount in kern:
             lines.append(f"kerning first={a:<4d} second={b:<4d} amount={amount}")
-    report = {"name": spec.name, "size": spec.size, "chars": len(rendered),
+    report = {"name": font.name, "size": font.size, "chars": len(rendered),
               "kernings": len(kern), "page": (width, height), "lineHeight": line_height}
     return "\n".join(lines) + "\n", page, report
 
@@ -169,17 +169,17 @@ def build_font(spec, have, pairs, units):
 def job(args):
     """Both sizes of one font (the face's tables are read once)."""
     index, out = args
-    spec = FONTS[index]
-    have = kerning.cmap_chars(spec.path)
-    pairs, units = kerning.read_pairs(spec.path, charset.wanted_set())
+    font = FONTS[index]
+    have = kerning.cmap_chars(font.path)
+    pairs, units = kerning.read_pairs(font.path, charset.wanted_set())
     reports = []
     for folder, scale in (("HD", 1), ("SD", 0.5)):
-        text, page, report = build_font(scaled(spec, scale), have, pairs, units)
+        text, page, report = build_font(scaled(font, scale), have, pairs, units)
         path = os.path.join(out, folder)
         os.makedirs(path, exist_ok=True)
-        with open(os.path.join(path, spec.name + ".fnt"), "w", encoding="utf-8", newline="\n") as f:
+        with open(os.path.join(path, font.name + ".fnt"), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
-        page.save(os.path.join(path, spec.name + ".png"), format="PNG", optimize=False,
+        page.save(os.path.join(path, font.name + ".png"), format="PNG", optimize=False,
                   compress_level=9)
         report["folder"] = folder
         reports.append(report)
@@ -194,9 +194,9 @@ def write_preview(out, preview):
                "L'Hollowstrike ha començat: «Música: Sí» — “Fi”… ‘ok’ 1,234 € 99%",
                "Àà Èè Éé Íí Ïï Òò Óó Úú Üü Ññ Çç l·l ¿? ¡! 0123456789"]
     rows = []
-    for spec in FONTS:
-        fnt = fntcheck.BitmapFont.load(os.path.join(out, "HD", spec.name + ".fnt"))
-        rows.append(spec.name)
+    for font in FONTS:
+        fnt = fntcheck.BitmapFont.load(os.path.join(out, "HD", font.name + ".fnt"))
+        rows.append(font.name)
         for s in samples:
             rows.append((fnt, s))
     height = sum(34 if isinstance(r, str) else r[0].line_height + 6 for r in rows) + 20
@@ -244,11 +244,11 @@ def main():
     import fntcheck
     failures = []
     for folder in ("HD", "SD"):
-        for spec in FONTS:
-            fnt = fntcheck.BitmapFont.load(os.path.join(args.out, folder, spec.name + ".fnt"))
+        for font in FONTS:
+            fnt = fntcheck.BitmapFont.load(os.path.join(args.out, folder, font.name + ".fnt"))
             lacking = fnt.missing(charset.REQUIRED)
             if lacking:
-                failures.append(f"{folder}/{spec.name}.fnt lacks {''.join(lacking)!r}")
+                failures.append(f"{folder}/{font.name}.fnt lacks {''.join(lacking)!r}")
     if failures:
         print("fonts: coverage check failed:\n  " + "\n  ".join(failures), file=sys.stderr)
         return 1

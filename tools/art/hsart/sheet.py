@@ -90,16 +90,16 @@ def trim_box(px, keep_centre=True):
     return x0, y0, x1 - x0, y1 - y0
 
 
-def render_frame(spec, scale):
-    cv = Canvas(spec.w, spec.h, scale)
-    spec.draw_fn(cv.ctx, scale)
+def render_frame(entry, scale):
+    cv = Canvas(entry.w, entry.h, scale)
+    entry.draw_fn(cv.ctx, scale)
     px = cv.rgba()
-    apply_floor(px, spec.floor)
-    if spec.trim:
+    apply_floor(px, entry.floor)
+    if entry.trim:
         x, y, w, h = trim_box(px)
     else:
         x, y, w, h = 0, 0, cv.pw, cv.ph
-    return Rendered(spec.name, np.ascontiguousarray(px[y : y + h, x : x + w]), cv.pw, cv.ph, x, y)
+    return Rendered(entry.name, np.ascontiguousarray(px[y : y + h, x : x + w]), cv.pw, cv.ph, x, y)
 
 
 class Skyline:
