@@ -1,4 +1,4 @@
-// compose SCENE OUT.png --resources DIR [--set HD|SD] [--size WxH] [--stage N]
+// compose SCENE OUT.png --resources DIR [--set HD|SD] [--size WxH] [--stage N] [--page N]
 //
 // Builds a typical screen from the built content with the engine's own nodes
 // and renders it headless into a PNG, so the art can be reviewed as the game
@@ -8,6 +8,8 @@
 //   hud     the board with the head-up display over it
 //   dialog  the board with a level sentence, the player's face and its button
 //   menu    the mode selection menu: backdrop, buttons and their captions
+//   tutorial  a tutorial page (--page 1-4) over its mock-up of the HUD, so the
+//           page's highlight can be checked against the control it points at
 // The canvas is given in points (default 960x640, the layout size); layouts
 // are centred on larger canvases as the game centres them. --set SD renders
 // the SD pictures at half the pixels.
@@ -34,6 +36,7 @@
 #include "engine/platform/GLContext.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -53,6 +56,7 @@ struct ComposeOptions {
     std::string scene, out, resources, set = "HD";
     float width = 960, height = 640;
     int stage = 1;
+    int page = 1;
 };
 
 // One placed picture of a scene, in the 960 x 640 layout.
@@ -284,7 +288,51 @@ class SceneBuilder {
         }
     }
 
+    void tutorial(int page) {
+        sheet("background_01.plist");
+        sheet("tutorial.plist");
+        sheet("hud.plist");
+        sheet("menus.plist");
+        const float W = canvas_.width, H = canvas_.height;
+        sprite("background_01.png", centre(), {0.5f, 0.5f}, -1000);
+        Node* mockup = Node::create();
+        root_->addChild(mockup, 10);
+        // the pause button is only measured
+        const Size ps = frameSize("mnPause.png");
+        const Vec2 P(W - ps.width - 10, H - ps.height - 20);
+        Sprite* mask = sprite("normalWeaponMask.png", {0, P.y}, {0, 0}, 1000, mockup);
+        if (mask) mask->setPositionX(P.x - sizeOf(mask).width - 10);
+        Sprite* reload = sprite("reloadBar.png", {0, 0}, {0, 1}, 999, mockup);
+        if (reload && mask) {
+            reload->setPosition(Vec2(mask->getPositionX() + 5, P.y + sizeOf(mask).height - 10));
+            reload->setColor(Color3B(0, 195, 0));
+        }
+        Sprite* lifeMask = sprite("lifeMask.png", {10, P.y}, {0, 0}, 1000, mockup);
+        sprite("life.png", {15, P.y + sizeOf(lifeMask).height}, {0, 1}, 999, mockup);
+        sprite("controlPad.png", {20, 20}, {0, 0}, 1000, mockup);
+        Sprite* shoot = sprite("shootButton.png", {0, 20}, {0, 0}, 1000, mockup);
+        if (shoot) shoot->setPositionX(W - sizeOf(shoot).width - 20);
+
+        button("menuButton.png", "Continuar", "buttonsFont.fnt", centre(), root_.get(),
+               [&](Sprite* b) { b->setPosition(Vec2(W / 2, sizeOf(b).height)); });
+        static const char* const captions[] = {
+            "Este es el pad de control.\nDesliza el pulgar sobre él para\ncontrolar el punto de mira.",
+            "Aquesta és la teva barra de vida.",
+            "Este es tu botón de acción.\nPúlsalo para disparar a los enemigos.",
+            "Every shot you make, your weapon\nwill reload. This bar indicates\nwhen you can fire again."};
+        const std::string picture = "tutorial" + std::to_string(page) + ".png";
+        sprite(picture, centre(), {0.5f, 0.5f}, 20);
+        Label* caption = label(captions[page - 1], "dialogsFont.fnt", centre(), {0.5f, 0.5f}, 21, root_.get());
+        if (caption) caption->setAlignment(engine::TextAlignment::Center);
+    }
+
   private:
+    Size frameSize(const std::string& frame) {
+        engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+        if (!f) missing_.insert(frame);
+        return f ? f->getOriginalSize() : Size();
+    }
+
     Vec2 centre() const { return Vec2(canvas_.width / 2, canvas_.height / 2); }
     Vec2 layout(float x, float y) const { return Vec2(x + ox_, y + oy_); }
     // Field sprites draw what stands lower in front.
@@ -380,6 +428,9 @@ bool parseArgs(const std::vector<std::string>& args, ComposeOptions& o) {
         } else if (a == "--stage") {
             if (!value(text) || text.size() != 1 || text[0] < '1' || text[0] > '4') return false;
             o.stage = text[0] - '0';
+        } else if (a == "--page") {
+            if (!value(text) || text.size() != 1 || text[0] < '1' || text[0] > '4') return false;
+            o.page = text[0] - '0';
         } else if (a.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -389,12 +440,15 @@ bool parseArgs(const std::vector<std::string>& args, ComposeOptions& o) {
     if (positional.size() != 2 || o.resources.empty()) return false;
     o.scene = positional[0];
     o.out = positional[1];
-    return o.scene == "board" || o.scene == "hud" || o.scene == "dialog" || o.scene == "menu";
+    return o.scene == "board" || o.scene == "hud" || o.scene == "dialog" || o.scene == "menu" ||
+           o.scene == "tutorial";
 }
 
 int run(const std::vector<std::string>& args);
-const hstool::Command command("compose", "SCENE OUT.png --resources DIR [--set HD|SD] [--size WxH] [--stage N]",
-                              "render a typical screen (board, hud, dialog, menu) from built content, headless",
+const hstool::Command command("compose",
+                              "SCENE OUT.png --resources DIR [--set HD|SD] [--size WxH] [--stage N] [--page N]",
+                              "render a typical screen (board, hud, dialog, menu, tutorial) from built content, "
+                              "headless",
                               &run);
 
 int run(const std::vector<std::string>& args) {
@@ -430,10 +484,11 @@ int run(const std::vector<std::string>& args) {
     bool written = false;
     {
         SceneBuilder builder(Size(o.width, o.height));
-        if (o.scene != "menu") builder.board(o.stage);
+        if (o.scene == "board" || o.scene == "hud" || o.scene == "dialog") builder.board(o.stage);
         if (o.scene == "hud") builder.hud();
         if (o.scene == "dialog") builder.dialog();
         if (o.scene == "menu") builder.menu();
+        if (o.scene == "tutorial") builder.tutorial(o.page);
         missing = builder.missing();
 
         engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(int(o.width), int(o.height));
@@ -448,8 +503,8 @@ int run(const std::vector<std::string>& args) {
                                                                   target->getPixelsHigh(), true, false);
         }
         if (written) {
-            std::printf("%s: %s (%s, stage %d), %dx%d pixels\n", o.out.c_str(), o.scene.c_str(), o.set.c_str(),
-                        o.stage, target->getPixelsWide(), target->getPixelsHigh());
+            std::printf("%s: %s (%s), %dx%d pixels\n", o.out.c_str(), o.scene.c_str(), o.set.c_str(),
+                        target->getPixelsWide(), target->getPixelsHigh());
         }
     }
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();

@@ -37,7 +37,8 @@ foreach(set SD HD)
 endforeach()
 
 # Scenes: the four boards, the HUD over a board (HD, SD and a 16:9 canvas),
-# a level sentence, a menu (HD and SD).
+# a level sentence, a menu (HD, SD and a 4:3 canvas), the tutorial pages over
+# their HUD mock-up.
 file(MAKE_DIRECTORY ${OUT}/scenes)
 set(scenes
   "board_stage1|board|--stage|1"
@@ -50,7 +51,12 @@ set(scenes
   "dialog_stage1|dialog|--stage|1"
   "menu|menu"
   "menu_SD|menu|--set|SD"
-  "menu_tall|menu|--size|960x720")
+  "menu_tall|menu|--size|960x720"
+  "tutorial1|tutorial|--page|1"
+  "tutorial2|tutorial|--page|2"
+  "tutorial3|tutorial|--page|3"
+  "tutorial4|tutorial|--page|4"
+  "tutorial3_wide|tutorial|--page|3|--size|1138x640")
 foreach(entry IN LISTS scenes)
   string(REPLACE "|" ";" args "${entry}")
   list(POP_FRONT args file scene)
