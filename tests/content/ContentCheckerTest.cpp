@@ -2,7 +2,6 @@
 // tree passes it until one thing is broken, which then gives its own fault
 // naming the file and the name.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -82,17 +81,17 @@ Paint solid(Color4B c) {
 // A frame in SD pixels; HD doubles everything.
 struct FrameSpec {
     std::string name;
-    int x, y, w, h;           // rect in the page
-    int srcW = 0, srcH = 0;   // untrimmed size (0: the rect's)
-    int trimX = 0, trimY = 0; // the rect's place in the untrimmed picture
+    int x, y, w, h;            // rect in the page
+    int srcW = 0, srcH = 0;    // untrimmed size (0: the rect's)
+    int trimX = 0, trimY = 0;  // the rect's place in the untrimmed picture
     Paint paint = solid(Color4B(140, 40, 40, 255));
-    int hdShiftX = 0;         // HD only: picture moved by this many HD pixels
-    int hdSourceExtra = 0;    // HD only: untrimmed width off by this much
+    int hdShiftX = 0;       // HD only: picture moved by this many HD pixels
+    int hdSourceExtra = 0;  // HD only: untrimmed width off by this much
 };
 
 struct SheetSpec {
-    std::string name, page;   // "monsters", "monsters.png"
-    int w, h;                 // page size
+    std::string name, page;  // "monsters", "monsters.png"
+    int w, h;                // page size
     std::vector<FrameSpec> frames;
 };
 
@@ -116,14 +115,23 @@ class Fixture {
         root_ = mkdtemp(pattern.data()) ? pattern : std::string();
         const Color4B green(20, 255, 20, 255);
         sheets = {
-            {"monsters", "monsters.png", 64, 32,
+            {"monsters",
+             "monsters.png",
+             64,
+             32,
              {{"zombie1.png", 0, 0, 16, 24, 28, 28, 6, 4},
               {"zombie2.png", 16, 0, 16, 24},
               // blood may be any colour: it is not a creature
               {"blood1.png", 32, 0, 8, 8, 0, 0, 0, 0, solid(Color4B(0, 0, 0, 255))}}},
-            {"items_graveyard", "items_graveyard.png", 32, 32,
+            {"items_graveyard",
+             "items_graveyard.png",
+             32,
+             32,
              {{"tombstone1.png", 0, 0, 16, 20, 0, 0, 0, 0, solid(Color4B(90, 90, 100, 255))}}},
-            {"hud", "hud.pvr.ccz", 128, 64,
+            {"hud",
+             "hud.pvr.ccz",
+             128,
+             64,
              {{"bulletA.png", 0, 0, 4, 4, 0, 0, 0, 0, solid(green)},
               {"bulletExtendedA.png", 8, 0, 12, 6, 0, 0, 0, 0, solid(green)},
               {"bullet100pts.png", 24, 0, 10, 10, 50, 50, 20, 20, solid(green)},
@@ -237,14 +245,16 @@ class Fixture {
     static void writeFont(const fs::path& folder, int scale) {
         std::ostringstream fnt;
         fnt << "info face=\"Fixture\" size=" << 10 * scale << "\n"
-            << "common lineHeight=" << 12 * scale << " base=" << 10 * scale << " scaleW=64 scaleH=64 pages=1\n"
+            << "common lineHeight=" << 12 * scale << " base=" << 10 * scale
+            << " scaleW=64 scaleH=64 pages=1\n"
             << "page id=0 file=\"dialogsFont.png\"\n";
         std::vector<char32_t> ids;
         for (char32_t c = 32; c < 127; ++c) ids.push_back(c);
         ids.insert(ids.end(), std::begin(kFontExtras), std::end(kFontExtras));
         fnt << "chars count=" << ids.size() << "\n";
         for (char32_t id : ids) {
-            fnt << "char id=" << unsigned(id) << " x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n";
+            fnt << "char id=" << unsigned(id)
+                << " x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n";
         }
         writeText(folder / "dialogsFont.fnt", fnt.str());
         std::vector<std::uint8_t> page(64 * 64 * 4, 255);
@@ -272,9 +282,9 @@ TEST(ContentChecker, FixtureTreePasses) {
 // of the case contains (so nothing unrelated is reported).
 struct BrokenCase {
     const char* what;
-    std::function<void(Fixture&)> before;     // changes the specs before writing
+    std::function<void(Fixture&)> before;        // changes the specs before writing
     std::function<void(const fs::path&)> after;  // changes the written files
-    const char* expected;                     // a whole fault line, or a part of one
+    const char* expected;                        // a whole fault line, or a part of one
     const char* every;
     std::vector<hstool::CodeName> codeNames = {};
 };
@@ -314,30 +324,36 @@ std::vector<BrokenCase> brokenCases() {
     return {
         {"a frame the manifest needs is in no sheet", eraseFrame("monsters", "zombie2.png"), nullptr,
          "SD/monsters.plist: zombie2.png: frame missing: looked for in monsters.plist (SD)", "zombie2.png"},
-        {"a frame is only in a sheet the screen has not loaded", moveFrame("hud", "monsters", "crosshair.png", false),
-         nullptr,
-         "HD/hud.plist: crosshair.png: frame missing: looked for in hud.plist (HD); only HD/monsters.plist has it",
+        {"a frame is only in a sheet the screen has not loaded",
+         moveFrame("hud", "monsters", "crosshair.png", false), nullptr,
+         "HD/hud.plist: crosshair.png: frame missing: looked for in hud.plist (HD); only HD/monsters.plist "
+         "has it",
          "crosshair.png"},
-        {"sheets loaded together both define a frame", moveFrame("hud", "monsters", "crosshair.png", true), nullptr,
-         "HD/monsters.plist: crosshair.png: also in HD/hud.plist, loaded at the same time", "crosshair.png"},
+        {"sheets loaded together both define a frame", moveFrame("hud", "monsters", "crosshair.png", true),
+         nullptr, "HD/monsters.plist: crosshair.png: also in HD/hud.plist, loaded at the same time",
+         "crosshair.png"},
         {"a frame only in SD", nullptr,
          [](const fs::path& root) {
              edit(root / kHdMonsters, "<key>zombie1.png</key>", "<key>zombie1_hd.png</key>");
          },
          "HD/monsters.plist: zombie1.png: frame missing (SD has it)", "zombie1"},
-        {"an HD untrimmed size that is not twice SD's", [](Fixture& f) { f.frame("monsters", "zombie1.png").hdSourceExtra = 2; },
-         nullptr, "HD/monsters.plist: zombie1.png: HD sourceSize is 58x56, SD 28x28: not twice the SD size", "zombie1"},
+        {"an HD untrimmed size that is not twice SD's",
+         [](Fixture& f) { f.frame("monsters", "zombie1.png").hdSourceExtra = 2; }, nullptr,
+         "HD/monsters.plist: zombie1.png: HD sourceSize is 58x56, SD 28x28: not twice the SD size",
+         "zombie1"},
         {"an HD picture drawn at another place than SD's",
          [](Fixture& f) { f.frame("monsters", "zombie1.png").hdShiftX = -10; }, nullptr,
          "not the same picture at twice the size", "zombie1"},
         {"a creature pixel without red",
          [](Fixture& f) {
-             f.frame("monsters", "zombie2.png").paint = onePixel(Color4B(140, 40, 40, 255), Color4B(0, 60, 60, 255));
+             f.frame("monsters", "zombie2.png").paint =
+                 onePixel(Color4B(140, 40, 40, 255), Color4B(0, 60, 60, 255));
          },
          nullptr, "SD/monsters.plist: zombie2.png: 1 opaque pixel without red (first at 3,3)", "zombie2"},
         {"a faint creature pixel without red counts too",
          [](Fixture& f) {
-             f.frame("monsters", "zombie2.png").paint = onePixel(Color4B(140, 40, 40, 255), Color4B(0, 0, 0, 1));
+             f.frame("monsters", "zombie2.png").paint =
+                 onePixel(Color4B(140, 40, 40, 255), Color4B(0, 0, 0, 1));
          },
          nullptr, "HD/monsters.plist: zombie2.png: 4 opaque pixels without red", "zombie2"},
         {"a scenery pixel without red",
@@ -357,10 +373,12 @@ std::vector<BrokenCase> brokenCases() {
              f.frame("hud", "bulletA.png").w = 8;
              f.frame("hud", "bulletA.png").h = 10;
          },
-         nullptr, "SD/hud.plist: bulletExtendedA.png: hit area of 72 pixels is not larger than bulletA.png's 80",
+         nullptr,
+         "SD/hud.plist: bulletExtendedA.png: hit area of 72 pixels is not larger than bulletA.png's 80",
          "bulletExtendedA"},
-        {"a fixed-width picture of the wrong width", [](Fixture& f) { f.frame("hud", "bullet100pts.png").srcW = 40; },
-         nullptr, "SD/hud.plist: bullet100pts.png: untrimmed width is 40 pixels, expected 50 (100 points)",
+        {"a fixed-width picture of the wrong width",
+         [](Fixture& f) { f.frame("hud", "bullet100pts.png").srcW = 40; }, nullptr,
+         "SD/hud.plist: bullet100pts.png: untrimmed width is 40 pixels, expected 50 (100 points)",
          "bullet100pts"},
         {"a truncated compressed page", nullptr,
          [](const fs::path& root) {
@@ -375,18 +393,23 @@ std::vector<BrokenCase> brokenCases() {
              writeText(root / "SD/hud.pvr.ccz", bytes);
          },
          "SD/hud.pvr.ccz: does not decode: container: byte count", "hud.pvr.ccz"},
-        {"the HUD sheet on a page its batch cannot use", [](Fixture& f) { f.sheets[2].page = "hud.png"; }, nullptr,
-         "HD/hud.plist: page is \"hud.png\", expected \"hud.pvr.ccz\"", "hud"},
+        {"the HUD sheet on a page its batch cannot use", [](Fixture& f) { f.sheets[2].page = "hud.png"; },
+         nullptr, "HD/hud.plist: page is \"hud.png\", expected \"hud.pvr.ccz\"", "hud"},
         {"a page of another size than the metadata says", nullptr,
-         [](const fs::path& root) { edit(root / kHdMonsters, "<string>{128,64}</string>", "<string>{128,128}</string>"); },
+         [](const fs::path& root) {
+             edit(root / kHdMonsters, "<string>{128,64}</string>", "<string>{128,128}</string>");
+         },
          "HD/monsters.plist: metadata size 128x128 but the page is 128x64", "monsters"},
         {"a frame rect outside its page", nullptr,
          [](const fs::path& root) {
-             edit(root / kHdMonsters, "<string>{{32,0},{32,48}}</string>", "<string>{{112,0},{32,48}}</string>");
+             edit(root / kHdMonsters, "<string>{{32,0},{32,48}}</string>",
+                  "<string>{{112,0},{32,48}}</string>");
          },
          "HD/monsters.plist: zombie2.png: rect lies outside the page (128x64)", "zombie2"},
         {"an offset that disagrees with the trimmed rect", nullptr,
-         [](const fs::path& root) { edit(root / kHdMonsters, "<string>{0,0}</string>", "<string>{6,0}</string>"); },
+         [](const fs::path& root) {
+             edit(root / kHdMonsters, "<string>{0,0}</string>", "<string>{6,0}</string>");
+         },
          "\"offset\" {6,0} disagrees with \"sourceColorRect\" (expected {0,0})", "HD/monsters.plist"},
         {"a malformed sheet", nullptr,
          [](const fs::path& root) { edit(root / "SD/stages.plist", "<key>frames</key>", "<key>frames"); },
@@ -405,7 +428,8 @@ std::vector<BrokenCase> brokenCases() {
          "lvl_0_0.plist: \"items\"[0].\"image\": grave.png is not in SD/items_graveyard.plist", "grave.png"},
         {"a level background that does not exist", nullptr,
          [](const fs::path& root) { edit(root / "lvl_0_0.plist", "background_01<", "background_07<"); },
-         "lvl_0_0.plist: background_07.png: background of \"backgroundImage\": sheet SD/background_07.plist is missing",
+         "lvl_0_0.plist: background_07.png: background of \"backgroundImage\": sheet SD/background_07.plist "
+         "is missing",
          "background_07"},
         {"level music that does not exist", nullptr,
          [](const fs::path& root) { edit(root / "lvl_0_0.plist", "bgm_graveyard", "bgm_crypt"); },
@@ -421,14 +445,18 @@ std::vector<BrokenCase> brokenCases() {
         {"a sound that is not Ogg Vorbis", nullptr,
          [](const fs::path& root) { writeText(root / "fx_rifle.ogg", std::string(200, 'R')); },
          "fx_rifle.ogg: not an Ogg Vorbis file", "fx_rifle"},
-        {"a font page that is missing", nullptr, [](const fs::path& root) { fs::remove(root / "SD/dialogsFont.png"); },
+        {"a font page that is missing", nullptr,
+         [](const fs::path& root) { fs::remove(root / "SD/dialogsFont.png"); },
          "SD/dialogsFont.fnt: dialogsFont.png: page missing", "dialogsFont"},
         {"a root file hidden by a picture folder", nullptr,
          [](const fs::path& root) { fs::copy_file(root / "fx_rifle.ogg", root / "HD/fx_rifle.ogg"); },
          "fx_rifle.ogg: hidden by HD/fx_rifle.ogg, which the game finds first", "fx_rifle.ogg"},
-        {"a name the code uses that the tree lacks", nullptr, nullptr,
+        {"a name the code uses that the tree lacks",
+         nullptr,
+         nullptr,
          "Classes/menus/Intro.cpp: introSky.png: used by the code: no sheet frame or picture in SD and HD",
-         "introSky.png", {{"introSky.png", "Classes/menus/Intro.cpp"}}},
+         "introSky.png",
+         {{"introSky.png", "Classes/menus/Intro.cpp"}}},
     };
 }
 
@@ -460,7 +488,7 @@ TEST(ContentChecker, ManifestFaultsNameTheLine) {
     const fs::path manifest = fixture.root() / "manifest.txt";
     writeText(manifest,
               "sheet monsters\n"
-              "frame zombie{1..2.png monsters\n"    // line 2: unclosed braces
+              "frame zombie{1..2.png monsters\n"  // line 2: unclosed braces
               "frame blood1.png $NOWHERE\n"       // line 3: unknown variable
               "frames zombie1.png monsters\n");   // line 4: unknown directive
     ContentChecker::Options o;
@@ -469,7 +497,8 @@ TEST(ContentChecker, ManifestFaultsNameTheLine) {
     o.compileShaders = false;
     std::string text = allFaults(ContentChecker(o).run());
     EXPECT_NE(text.find(manifest.string() + ": line 2: unmatched '{'"), std::string::npos) << text;
-    EXPECT_NE(text.find(manifest.string() + ": line 3: unknown variable $NOWHERE"), std::string::npos) << text;
+    EXPECT_NE(text.find(manifest.string() + ": line 3: unknown variable $NOWHERE"), std::string::npos)
+        << text;
     EXPECT_NE(text.find(manifest.string() + ": line 4: cannot read \"frames zombie1.png monsters\""),
               std::string::npos)
         << text;
@@ -501,7 +530,8 @@ TEST(ContentChecker, CommandExitStatus) {
     Fixture fixture;
     fixture.write();
     const std::string manifest = std::string(HS_SOURCE_DIR) + "/tests/content/data/manifest.txt";
-    const std::vector<std::string> base = {"--resources", fixture.root().string(), "--manifest", manifest, "--no-gl"};
+    const std::vector<std::string> base = {"--resources", fixture.root().string(), "--manifest", manifest,
+                                           "--no-gl"};
     EXPECT_EQ(command->run(base), 0);
     fs::remove(fixture.root() / "fx_rifle.ogg");
     EXPECT_EQ(command->run(base), 1);
@@ -514,7 +544,8 @@ TEST(ContentChecker, CommandExitStatus) {
 TEST(BuiltContent, PassesTheContentChecks) {
     const fs::path root = HS_RESOURCE_DIR;
     if (!fs::is_directory(root / "HD") || !fs::is_directory(root / "SD")) {
-        GTEST_SKIP() << "no built content in " << root << ": build the `content` target first (./hs test does)";
+        GTEST_SKIP() << "no built content in " << root
+                     << ": build the `content` target first (./hs test does)";
     }
     ContentChecker::Options o;
     o.resourceDir = root.string();

@@ -59,8 +59,8 @@ int run(const std::vector<std::string>& args) {
     const std::vector<hstool::ContentFault> faults = checker.run();
     for (const hstool::ContentFault& fault : faults) std::fprintf(stderr, "%s\n", fault.text().c_str());
     for (const std::string& note : checker.notes()) std::printf("note: %s\n", note.c_str());
-    std::printf("%s: %s; %zu fault%s\n", options.resourceDir.c_str(), checker.summary().c_str(), faults.size(),
-                faults.size() == 1 ? "" : "s");
+    std::printf("%s: %s; %zu fault%s\n", options.resourceDir.c_str(), checker.summary().c_str(),
+                faults.size(), faults.size() == 1 ? "" : "s");
     std::fflush(stderr);
     return std::fflush(stdout) == 0 && faults.empty() ? 0 : 1;
 }

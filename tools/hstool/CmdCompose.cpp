@@ -164,11 +164,13 @@ class SceneBuilder {
             const std::string frame = p.frame;
             const bool innocent = frame.find("human") != std::string::npos || frame.find("crisalida") == 0;
             const bool dying = frame.find("death") != std::string::npos;
-            if (body && !innocent && !dying && index++ % 2 == 0) healthBar(body, 0.35f + 0.2f * float(index % 3));
+            if (body && !innocent && !dying && index++ % 2 == 0)
+                healthBar(body, 0.35f + 0.2f * float(index % 3));
         }
         // a splash of blood on the second creature, a flame or the rune per stage
         const Placed& hit = look.creatures[1];
-        Sprite* blood = sprite("blood4.png", layout(hit.x + 30, hit.y + 60), {0.148f, 0.18f}, depthZ(hit.y) + 1);
+        Sprite* blood =
+            sprite("blood4.png", layout(hit.x + 30, hit.y + 60), {0.148f, 0.18f}, depthZ(hit.y) + 1);
         if (blood) blood->setRotation(-50);
         if (stage == 3) {
             Sprite* rune = sprite("rune.png", centre(), {0.5f, 0.5f}, -999);
@@ -201,21 +203,23 @@ class SceneBuilder {
         Sprite* mask = sprite("normalWeaponMask.png", {0, 0}, {0, 0}, 1000, batch);
         const Vec2 maskAt(P.x - sizeOf(mask).width - 10, P.y);
         if (mask) mask->setPosition(maskAt);
-        Sprite* reload = sprite("reloadBar.png", {maskAt.x + 5, maskAt.y + sizeOf(mask).height - 10}, {0, 1}, 999, batch);
+        Sprite* reload =
+            sprite("reloadBar.png", {maskAt.x + 5, maskAt.y + sizeOf(mask).height - 10}, {0, 1}, 999, batch);
         if (reload) reload->setColor(Color3B(0, 195, 0));
 
         Sprite* special = sprite("specialWeaponMask.png", {0, 0}, {0, 0}, 1000, batch);
         const Vec2 specialAt(maskAt.x - sizeOf(special).width - 10, P.y);
         if (special) special->setPosition(specialAt);
         Sprite* specialBar =
-            sprite("reloadBar.png", {specialAt.x + 5, specialAt.y + sizeOf(special).height - 10}, {0, 1}, 999, batch);
+            sprite("reloadBar.png", {specialAt.x + 5, specialAt.y + sizeOf(special).height - 10}, {0, 1}, 999,
+                   batch);
         if (specialBar) {
             specialBar->setColor(Color3B(0, 195, 0));
             specialBar->setScaleX(0.6f);  // reloading
         }
         label("3", "dialogsFont.fnt",
-              {specialAt.x + sizeOf(special).width * 0.75f, specialAt.y + sizeOf(special).height * 0.5f}, {0.5f, 0.5f},
-              11, display);
+              {specialAt.x + sizeOf(special).width * 0.75f, specialAt.y + sizeOf(special).height * 0.5f},
+              {0.5f, 0.5f}, 11, display);
 
         Sprite* lifeMask = sprite("lifeMask.png", {10, P.y}, {0, 0}, 1000, batch);
         Sprite* life = sprite("life.png", {15, P.y + sizeOf(lifeMask).height}, {0, 1}, 999, batch);
@@ -232,11 +236,12 @@ class SceneBuilder {
         if (skill) skill->setPosition(Vec2(weaponAt.x - sizeOf(skill).width - 10, 20));
 
         // the status label in its container, right of the pad
-        Sprite* info = sprite("infoMask.png",
-                              {20 + sizeOf(pad).width + 10, shootAt.y + sizeOf(shoot).height * 0.5f}, {0, 0.5f}, 11,
-                              display);
+        Sprite* info =
+            sprite("infoMask.png", {20 + sizeOf(pad).width + 10, shootAt.y + sizeOf(shoot).height * 0.5f},
+                   {0, 0.5f}, 11, display);
         if (info) {
-            Label* text = label("Monsters left: 23", "dialogsFont.fnt", {15, sizeOf(info).height / 2}, {0, 0.5f}, 1, info);
+            Label* text = label("Monsters left: 23", "dialogsFont.fnt", {15, sizeOf(info).height / 2},
+                                {0, 0.5f}, 1, info);
             fitLabel(text, sizeOf(info).width - 30);
         }
 
@@ -256,12 +261,12 @@ class SceneBuilder {
         root_->addChild(overlay, 2000);
         Sprite* face = sprite("playerFace.png", {25, H - 25}, {0, 1}, 0, overlay);
         const float faceWidth = sizeOf(face).width;
-        label("¡Cuidado! Los muertos salen de la tierra del cementerio. Dispárales antes de que lleguen "
-              "a la verja… ¿Preparado? «Ni un paso atrás», diría el abuelo.",
-              "dialogsFont.fnt", {faceWidth + 50, H - 25}, {0, 1}, 0, overlay, W - 75 - faceWidth);
-        button("menuButton.png", "CONTINUE", "buttonsFont.fnt", {0, 0}, overlay, [&](Sprite* b) {
-            b->setPosition(Vec2(W - sizeOf(b).width / 2 - 30, sizeOf(b).height));
-        });
+        label(
+            "¡Cuidado! Los muertos salen de la tierra del cementerio. Dispárales antes de que lleguen "
+            "a la verja… ¿Preparado? «Ni un paso atrás», diría el abuelo.",
+            "dialogsFont.fnt", {faceWidth + 50, H - 25}, {0, 1}, 0, overlay, W - 75 - faceWidth);
+        button("menuButton.png", "CONTINUE", "buttonsFont.fnt", {0, 0}, overlay,
+               [&](Sprite* b) { b->setPosition(Vec2(W - sizeOf(b).width / 2 - 30, sizeOf(b).height)); });
     }
 
     void menu() {
@@ -270,7 +275,9 @@ class SceneBuilder {
         const Vec2 c = centre();
         sprite("selectStage.png", c, {0.5f, 0.5f}, 0);
         Sprite* back = sprite("mnGoBack.png", c, {0.5f, 0.5f}, 1);
-        if (back) back->setPosition(Vec2(c.x - 480 + sizeOf(back).width / 2 + 30, c.y + 320 - sizeOf(back).height / 2 - 30));
+        if (back)
+            back->setPosition(
+                Vec2(c.x - 480 + sizeOf(back).width / 2 + 30, c.y + 320 - sizeOf(back).height / 2 - 30));
         button("menuButton.png", "ARMORY", "buttonsFont.fnt", c, root_.get(), [&](Sprite* b) {
             b->setPosition(Vec2(c.x + 480 - sizeOf(b).width / 2 - 30, c.y + 320 - sizeOf(b).height / 2 - 30));
         });
@@ -280,8 +287,8 @@ class SceneBuilder {
         // second one shown pressed
         const char* captions[] = {"NORMAL MODE", "ENDLESS MODE", "GET COINS"};
         for (int i = 0; i < 3; ++i) {
-            button(i == 1 ? "menuButtonBigSelected.png" : "menuButtonBig.png", captions[i], "buttonsBigFont.fnt", c,
-                   root_.get(), [&](Sprite* b) {
+            button(i == 1 ? "menuButtonBigSelected.png" : "menuButtonBig.png", captions[i],
+                   "buttonsBigFont.fnt", c, root_.get(), [&](Sprite* b) {
                        const float h = sizeOf(b).height;
                        b->setPosition(Vec2(c.x, c.y + (1 - i) * (h + 30)));
                    });
@@ -322,7 +329,8 @@ class SceneBuilder {
             "Every shot you make, your weapon\nwill reload. This bar indicates\nwhen you can fire again."};
         const std::string picture = "tutorial" + std::to_string(page) + ".png";
         sprite(picture, centre(), {0.5f, 0.5f}, 20);
-        Label* caption = label(captions[page - 1], "dialogsFont.fnt", centre(), {0.5f, 0.5f}, 21, root_.get());
+        Label* caption =
+            label(captions[page - 1], "dialogsFont.fnt", centre(), {0.5f, 0.5f}, 21, root_.get());
         if (caption) caption->setAlignment(engine::TextAlignment::Center);
     }
 
@@ -370,13 +378,14 @@ class SceneBuilder {
 
     // A caption scaled down to fit, as the game's button captions are.
     static void fitLabel(Label* l, float width) {
-        if (l && l->getContentSize().width > width && width > 0) l->setScale(width / l->getContentSize().width);
+        if (l && l->getContentSize().width > width && width > 0)
+            l->setScale(width / l->getContentSize().width);
     }
 
     // A button picture with its caption centred between 15-point margins.
     template <class Place>
-    void button(const std::string& frame, const std::string& caption, const std::string& font, Vec2 at, Node* parent,
-                Place place) {
+    void button(const std::string& frame, const std::string& caption, const std::string& font, Vec2 at,
+                Node* parent, Place place) {
         Sprite* b = sprite(frame, at, {0.5f, 0.5f}, 5, parent);
         if (!b) return;
         place(b);
@@ -419,8 +428,8 @@ bool parseArgs(const std::vector<std::string>& args, ComposeOptions& o) {
         } else if (a == "--size") {
             int w = 0, h = 0;
             char tail = 0;
-            if (!value(text) || std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 480 || h < 320 ||
-                w > 4096 || h > 4096) {
+            if (!value(text) || std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 480 ||
+                h < 320 || w > 4096 || h > 4096) {
                 return false;
             }
             o.width = float(w);
@@ -445,11 +454,11 @@ bool parseArgs(const std::vector<std::string>& args, ComposeOptions& o) {
 }
 
 int run(const std::vector<std::string>& args);
-const hstool::Command command("compose",
-                              "SCENE OUT.png --resources DIR [--set HD|SD] [--size WxH] [--stage N] [--page N]",
-                              "render a typical screen (board, hud, dialog, menu, tutorial) from built content, "
-                              "headless",
-                              &run);
+const hstool::Command command(
+    "compose", "SCENE OUT.png --resources DIR [--set HD|SD] [--size WxH] [--stage N] [--page N]",
+    "render a typical screen (board, hud, dialog, menu, tutorial) from built content, "
+    "headless",
+    &run);
 
 int run(const std::vector<std::string>& args) {
     ComposeOptions o;
@@ -491,16 +500,18 @@ int run(const std::vector<std::string>& args) {
         if (o.scene == "tutorial") builder.tutorial(o.page);
         missing = builder.missing();
 
-        engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(int(o.width), int(o.height));
+        engine::RefPtr<engine::RenderTexture> target =
+            engine::RenderTexture::create(int(o.width), int(o.height));
         std::vector<std::uint8_t> pixels;
         if (target) {
             target->beginWithClear(0, 0, 0, 1);
             target->visit(builder.root());
-            target->readPixels(engine::Rect(0, 0, float(target->getPixelsWide()), float(target->getPixelsHigh())),
-                               pixels);
+            target->readPixels(
+                engine::Rect(0, 0, float(target->getPixelsWide()), float(target->getPixelsHigh())), pixels);
             target->end();
-            written = !pixels.empty() && engine::PngWriter::write(o.out, pixels.data(), target->getPixelsWide(),
-                                                                  target->getPixelsHigh(), true, false);
+            written =
+                !pixels.empty() && engine::PngWriter::write(o.out, pixels.data(), target->getPixelsWide(),
+                                                            target->getPixelsHigh(), true, false);
         }
         if (written) {
             std::printf("%s: %s (%s), %dx%d pixels\n", o.out.c_str(), o.scene.c_str(), o.set.c_str(),
@@ -514,7 +525,8 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "compose: %s could not be rendered or written\n", o.out.c_str());
         return 1;
     }
-    for (const std::string& name : missing) std::fprintf(stderr, "compose: %s: missing from the tree\n", name.c_str());
+    for (const std::string& name : missing)
+        std::fprintf(stderr, "compose: %s: missing from the tree\n", name.c_str());
     return missing.empty() ? 0 : 1;
 }
 

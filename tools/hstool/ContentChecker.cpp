@@ -298,8 +298,8 @@ bool parseManifest(const std::string& path, Manifest& m, std::vector<ContentFaul
                 for (std::size_t i = 1; i < n; ++i) appendUnique(m.levels, w[i]);
             } else if (kind == "sentences" && n >= 2) {
                 for (std::size_t i = 1; i < n; ++i) appendUnique(m.sentenceFonts, w[i]);
-            } else if (kind == "stagelist" && n == 4 && w[3].find_first_not_of("0123456789") == std::string::npos &&
-                       w[3].size() < 6) {
+            } else if (kind == "stagelist" && n == 4 &&
+                       w[3].find_first_not_of("0123456789") == std::string::npos && w[3].size() < 6) {
                 m.stageLists.push_back({w[1], w[2], std::stoi(w[3])});
             } else if (kind == "creature" && n >= 2) {
                 for (std::size_t i = 1; i < n; ++i) appendUnique(m.creatureSheets, w[i]);
@@ -309,8 +309,8 @@ bool parseManifest(const std::string& path, Manifest& m, std::vector<ContentFaul
                 for (std::size_t i = 1; i < n; ++i) appendUnique(m.scenerySheets, w[i]);
             } else if (kind == "hitarea" && n >= 2) {
                 for (std::size_t i = 1; i < n; ++i) appendUnique(m.hitAreas, w[i]);
-            } else if (kind == "width" && n == 3 && w[2].find_first_not_of("0123456789") == std::string::npos &&
-                       w[2].size() < 6) {
+            } else if (kind == "width" && n == 3 &&
+                       w[2].find_first_not_of("0123456789") == std::string::npos && w[2].size() < 6) {
                 m.widths.emplace_back(w[1], std::stoi(w[2]));
             } else if (kind == "together" && n >= 3) {
                 m.together.emplace_back(w.begin() + 1, w.end());
@@ -324,7 +324,8 @@ bool parseManifest(const std::string& path, Manifest& m, std::vector<ContentFaul
 
 // A sheet name matches a manifest pattern: equal, or a family "items_*".
 bool sheetMatches(const std::string& pattern, const std::string& name) {
-    if (!pattern.empty() && pattern.back() == '*') return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
     return pattern == name;
 }
 
@@ -344,8 +345,8 @@ struct Sheet {
     std::vector<std::string> order;  // frame names in file order
     std::map<std::string, Frame> frames;
     std::string pageFile;
-    engine::Image page;              // straight alpha
-    bool usable = false;             // parsed, page decoded
+    engine::Image page;   // straight alpha
+    bool usable = false;  // parsed, page decoded
 };
 
 struct Font {
@@ -358,10 +359,10 @@ struct Font {
 struct ContentChecker::Tree {
     fs::path root;
     Manifest manifest;
-    std::map<std::string, std::map<std::string, Sheet>> sheets;       // folder -> name -> sheet
-    std::map<std::string, std::set<std::string>> files;               // folder ("" = root) -> file names
-    std::map<std::string, std::map<std::string, Font>> fonts;         // folder -> name -> font (loaded ones)
-    std::map<std::string, std::set<std::string>> fontPages;           // folder -> page files of fonts
+    std::map<std::string, std::map<std::string, Sheet>> sheets;  // folder -> name -> sheet
+    std::map<std::string, std::set<std::string>> files;          // folder ("" = root) -> file names
+    std::map<std::string, std::map<std::string, Font>> fonts;    // folder -> name -> font (loaded ones)
+    std::map<std::string, std::set<std::string>> fontPages;      // folder -> page files of fonts
     std::vector<ContentFault> faults;
     std::unique_ptr<engine::GLContext> context;
     int levelFilesChecked = 0;
@@ -495,10 +496,13 @@ void ContentChecker::Tree::loadSheet(const std::string& folder, const std::strin
     } else {
         std::string bytes, why;
         if (!readBytes(root / folder / sh.pageFile, bytes) || !sh.page.decode(bytes, &why)) {
-            fault(folder + "/" + sh.pageFile, "", "does not decode: " + (why.empty() ? "cannot be read" : why));
-        } else if (hasDeclared && (int(declared.width) != sh.page.width || int(declared.height) != sh.page.height)) {
-            fault(sh.file, "", "metadata size " + sizeText(declared) + " but the page is " +
-                                   std::to_string(sh.page.width) + "x" + std::to_string(sh.page.height));
+            fault(folder + "/" + sh.pageFile, "",
+                  "does not decode: " + (why.empty() ? "cannot be read" : why));
+        } else if (hasDeclared &&
+                   (int(declared.width) != sh.page.width || int(declared.height) != sh.page.height)) {
+            fault(sh.file, "",
+                  "metadata size " + sizeText(declared) + " but the page is " +
+                      std::to_string(sh.page.width) + "x" + std::to_string(sh.page.height));
         } else {
             sh.usable = true;
         }
@@ -534,8 +538,9 @@ void ContentChecker::Tree::loadSheet(const std::string& folder, const std::strin
                 sizeText(f.rect.size));
             consistent = false;
         }
-        if (consistent && (f.colorRect.minX() < 0 || f.colorRect.minY() < 0 ||
-                           f.colorRect.maxX() > f.sourceSize.width || f.colorRect.maxY() > f.sourceSize.height)) {
+        if (consistent &&
+            (f.colorRect.minX() < 0 || f.colorRect.minY() < 0 || f.colorRect.maxX() > f.sourceSize.width ||
+             f.colorRect.maxY() > f.sourceSize.height)) {
             bad("\"sourceColorRect\" lies outside the source size " + sizeText(f.sourceSize));
             consistent = false;
         }
@@ -546,8 +551,8 @@ void ContentChecker::Tree::loadSheet(const std::string& folder, const std::strin
             const float ey = f.sourceSize.height / 2 - (f.colorRect.origin.y + f.colorRect.size.height / 2);
             if (std::fabs(ex - f.offset.x) > 0.5f || std::fabs(ey - f.offset.y) > 0.5f) {
                 bad("\"offset\" {" + numberText(f.offset.x) + "," + numberText(f.offset.y) +
-                    "} disagrees with \"sourceColorRect\" (expected {" + numberText(ex) + "," + numberText(ey) +
-                    "})");
+                    "} disagrees with \"sourceColorRect\" (expected {" + numberText(ex) + "," +
+                    numberText(ey) + "})");
             }
         }
         if (sh.usable && (f.rect.minX() < 0 || f.rect.minY() < 0 || f.rect.maxX() > sh.page.width ||
@@ -579,7 +584,8 @@ void ContentChecker::Tree::checkManifestNames() {
     const Manifest& m = manifest;
     for (const std::string& name : m.sheets) {
         for (const char* folder : kFolders) {
-            if (!hasFile(folder, name + ".plist")) fault(std::string(folder) + "/" + name + ".plist", "", "sheet missing");
+            if (!hasFile(folder, name + ".plist"))
+                fault(std::string(folder) + "/" + name + ".plist", "", "sheet missing");
         }
     }
     for (const Manifest::FrameNeed& need : m.frames) {
@@ -592,9 +598,10 @@ void ContentChecker::Tree::checkManifestNames() {
             for (const auto& [name, sh] : sheets[folder]) {
                 if (sh.frames.count(need.frame)) elsewhere += (elsewhere.empty() ? "" : ", ") + sh.file;
             }
-            fault(std::string(folder) + "/" + need.sheets.front() + ".plist", need.frame,
-                  "frame missing: looked for in " + list + " (" + folder + ")" +
-                      (elsewhere.empty() ? "" : "; only " + elsewhere + " has it, which is not loaded there"));
+            fault(
+                std::string(folder) + "/" + need.sheets.front() + ".plist", need.frame,
+                "frame missing: looked for in " + list + " (" + folder + ")" +
+                    (elsewhere.empty() ? "" : "; only " + elsewhere + " has it, which is not loaded there"));
         }
     }
     for (const auto& [sheetName, page] : m.pages) {
@@ -634,8 +641,9 @@ void ContentChecker::Tree::checkPairs() {
             const Frame& hf = h.frames.at(frame);
             const Frame& sdf = sf->second;
             if (hf.sourceSize != sdf.sourceSize * kHdScale) {
-                fault(h.file, frame, "HD sourceSize is " + sizeText(hf.sourceSize) + ", SD " +
-                                         sizeText(sdf.sourceSize) + ": not twice the SD size");
+                fault(h.file, frame,
+                      "HD sourceSize is " + sizeText(hf.sourceSize) + ", SD " + sizeText(sdf.sourceSize) +
+                          ": not twice the SD size");
                 continue;
             }
             // Each set is trimmed on its own, so the drawn rects differ by the
@@ -643,15 +651,16 @@ void ContentChecker::Tree::checkPairs() {
             // one set shows as edges further apart than that.
             const engine::Rect& a = hf.colorRect;
             const engine::Rect& b = sdf.colorRect;
-            const float apart = std::max({std::fabs(a.minX() - b.minX() * kHdScale), std::fabs(a.minY() - b.minY() * kHdScale),
-                                          std::fabs(a.maxX() - b.maxX() * kHdScale),
-                                          std::fabs(a.maxY() - b.maxY() * kHdScale)});
+            const float apart = std::max(
+                {std::fabs(a.minX() - b.minX() * kHdScale), std::fabs(a.minY() - b.minY() * kHdScale),
+                 std::fabs(a.maxX() - b.maxX() * kHdScale), std::fabs(a.maxY() - b.maxY() * kHdScale)});
             if (hf.usable && sdf.usable && apart > kTrimTolerance) {
                 fault(h.file, frame,
                       "HD picture covers {{" + numberText(a.minX()) + "," + numberText(a.minY()) + "},{" +
-                          sizeText(a.size) + "}} of its frame, SD doubled {{" + numberText(b.minX() * kHdScale) + "," +
-                          numberText(b.minY() * kHdScale) + "},{" + sizeText(b.size * kHdScale) + "}}: " +
-                          numberText(apart) + " pixels apart, not the same picture at twice the size");
+                          sizeText(a.size) + "}} of its frame, SD doubled {{" +
+                          numberText(b.minX() * kHdScale) + "," + numberText(b.minY() * kHdScale) + "},{" +
+                          sizeText(b.size * kHdScale) + "}}: " + numberText(apart) +
+                          " pixels apart, not the same picture at twice the size");
             }
         }
         for (const std::string& frame : s.order) {
@@ -676,12 +685,14 @@ void ContentChecker::Tree::checkPairs() {
         } else if (!readBytes(root / "SD" / file, sb) || !pngSize(sb, sw, shh)) {
             fault("SD/" + file, "", "not a PNG picture");
         } else if (hw != 2 * sw || hh != 2 * shh) {
-            fault("HD/" + file, "", "HD picture is " + std::to_string(hw) + "x" + std::to_string(hh) + ", SD " +
-                                        std::to_string(sw) + "x" + std::to_string(shh) + ": not twice the SD size");
+            fault("HD/" + file, "",
+                  "HD picture is " + std::to_string(hw) + "x" + std::to_string(hh) + ", SD " +
+                      std::to_string(sw) + "x" + std::to_string(shh) + ": not twice the SD size");
         }
     }
     for (const std::string& file : files["SD"]) {
-        if (endsWith(file, ".png") && !pages[0].count(file) && !fontPages["SD"].count(file) && !hasFile("HD", file)) {
+        if (endsWith(file, ".png") && !pages[0].count(file) && !fontPages["SD"].count(file) &&
+            !hasFile("HD", file)) {
             fault("HD/" + file, "", "picture missing (SD has it)");
         }
     }
@@ -708,8 +719,9 @@ void ContentChecker::Tree::checkColourRules() {
                 if (count > 0) {
                     fault(sh.file, frame,
                           std::to_string(count) + " opaque pixel" + (count == 1 ? "" : "s") +
-                              " without red (first at " + std::to_string(firstX) + "," + std::to_string(firstY) +
-                              "): the hit test cannot see " + (creature ? "the creature" : "the scenery") + " there");
+                              " without red (first at " + std::to_string(firstX) + "," +
+                              std::to_string(firstY) + "): the hit test cannot see " +
+                              (creature ? "the creature" : "the scenery") + " there");
                 }
             }
         }
@@ -747,8 +759,8 @@ void ContentChecker::Tree::checkHitAreas() {
             }
             if (previousArea >= 0 && area <= previousArea) {
                 fault(sh->file, frame,
-                      "hit area of " + std::to_string(area) + " pixels is not larger than " + previous + "'s " +
-                          std::to_string(previousArea));
+                      "hit area of " + std::to_string(area) + " pixels is not larger than " + previous +
+                          "'s " + std::to_string(previousArea));
             }
             previousArea = area;
             previous = frame;
@@ -760,8 +772,8 @@ void ContentChecker::Tree::checkHitAreas() {
             const float width = sh->frames.at(frame).sourceSize.width;
             if (width != expected) {
                 fault(sh->file, frame,
-                      "untrimmed width is " + numberText(width) + " pixels, expected " + numberText(expected) + " (" +
-                          std::to_string(points) + " points)");
+                      "untrimmed width is " + numberText(width) + " pixels, expected " +
+                          numberText(expected) + " (" + std::to_string(points) + " points)");
             }
         }
     }
@@ -785,7 +797,8 @@ const Font* ContentChecker::Tree::font(const std::string& folder, const std::str
         if (line.rfind("common ", 0) == 0) common = true;
         if (line.rfind("char ", 0) == 0) {
             std::size_t at = line.find(" id=");
-            if (at != std::string::npos) f.glyphs.insert(char32_t(std::strtoul(line.c_str() + at + 4, nullptr, 10)));
+            if (at != std::string::npos)
+                f.glyphs.insert(char32_t(std::strtoul(line.c_str() + at + 4, nullptr, 10)));
         } else if (line.rfind("page ", 0) == 0) {
             std::size_t at = line.find(" file=");
             if (at == std::string::npos) continue;
@@ -818,7 +831,8 @@ void ContentChecker::Tree::checkFonts() {
     }
 }
 
-void ContentChecker::Tree::checkSentence(const std::string& file, const std::string& key, const std::string& text) {
+void ContentChecker::Tree::checkSentence(const std::string& file, const std::string& key,
+                                         const std::string& text) {
     std::vector<char32_t> cps;
     if (!decodeUtf8(text, cps)) {
         fault(file, key, "not valid UTF-8");
@@ -850,8 +864,7 @@ void ContentChecker::Tree::checkSounds() {
         std::string bytes;
         readBytes(root / file, bytes);
         // The first page of an Ogg Vorbis stream carries the identification header.
-        if (bytes.size() < 64 || bytes.compare(0, 4, "OggS") != 0 ||
-            bytes.find("\x01vorbis", 0) > 64) {
+        if (bytes.size() < 64 || bytes.compare(0, 4, "OggS") != 0 || bytes.find("\x01vorbis", 0) > 64) {
             fault(file, "", "not an Ogg Vorbis file");
         }
     }
@@ -870,7 +883,8 @@ void ContentChecker::Tree::checkShaders(bool compile, std::vector<std::string>& 
         o.height = 16;
         o.hidden = true;
         if (!std::getenv("SDL_VIDEODRIVER")) o.videoDriver = "offscreen";  // a check, never a window
-        engine::LogSink previous = engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+        engine::LogSink previous =
+            engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
         context = engine::GLContext::create(o);
         engine::setLogSink(previous);
         gl = context.get();
@@ -884,10 +898,12 @@ void ContentChecker::Tree::checkShaders(bool compile, std::vector<std::string>& 
         std::string source;
         readBytes(root / "Shaders" / file, source);
         // The program logs its own failure; the fault carries the GL log instead.
-        engine::LogSink previous = engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+        engine::LogSink previous =
+            engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
         engine::RefPtr<engine::ShaderProgram> program(new engine::ShaderProgram());
         program->release();  // the RefPtr holds the only reference
-        bool ok = program->initWithSources(engine::ShaderProgram::positionTextureColorVertexShader(), source, file) &&
+        bool ok = program->initWithSources(engine::ShaderProgram::positionTextureColorVertexShader(), source,
+                                           file) &&
                   program->link();
         engine::setLogSink(previous);
         if (!ok) {
@@ -917,8 +933,9 @@ void ContentChecker::Tree::checkStageLists() {
             continue;
         }
         if (int(stages.size()) != list.count) {
-            fault(list.file, "\"stages\"", "holds " + std::to_string(stages.size()) + " stages, the game has " +
-                                               std::to_string(list.count));
+            fault(list.file, "\"stages\"",
+                  "holds " + std::to_string(stages.size()) + " stages, the game has " +
+                      std::to_string(list.count));
         }
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const std::string key = "\"stages\"[" + std::to_string(i) + "].\"stageIcon\"";
@@ -972,7 +989,8 @@ void ContentChecker::Tree::checkLevels(std::vector<std::string>& notes) {
         if (!items.empty()) {
             for (const char* folder : kFolders) {
                 if (!sheet(folder, items)) {
-                    fault(file, "\"itemsSpriteSheet\"", std::string("sheet ") + folder + "/" + items + ".plist is missing");
+                    fault(file, "\"itemsSpriteSheet\"",
+                          std::string("sheet ") + folder + "/" + items + ".plist is missing");
                 }
             }
             const PlistValue& list = tree.get("items");
@@ -989,7 +1007,8 @@ void ContentChecker::Tree::checkLevels(std::vector<std::string>& notes) {
                     // the crucifix carries its animated figure from the same sheet
                     for (int k = 1; sh && image == "crucifix.png" && k <= 4; ++k) {
                         const std::string body = "hellbody" + std::to_string(k) + ".png";
-                        if (!sh->frames.count(body)) fault(file, key, "crucifix needs " + body + ", not in " + sh->file);
+                        if (!sh->frames.count(body))
+                            fault(file, key, "crucifix needs " + body + ", not in " + sh->file);
                     }
                 }
             }
@@ -1031,8 +1050,9 @@ void ContentChecker::Tree::checkCodeNames(const std::vector<CodeName>& names) {
             found = inBoth([&](const std::string& folder) { return hasFile(folder, name); });
             where = "not in SD and HD";
         } else if (endsWith(name, ".plist")) {
-            found = hasFile("", name) ||
-                    inBoth([&](const std::string& folder) { return sheet(folder, stem(name, ".plist")) != nullptr; });
+            found = hasFile("", name) || inBoth([&](const std::string& folder) {
+                        return sheet(folder, stem(name, ".plist")) != nullptr;
+                    });
             where = "no sheet in SD and HD, nor a file in the root";
         } else if (endsWith(name, ".fnt")) {
             found = inBoth([&](const std::string& folder) { return hasFile(folder, name); });
@@ -1064,14 +1084,16 @@ void ContentChecker::Tree::checkTogether() {
             for (std::size_t a = 0; a < members.size(); ++a) {
                 for (std::size_t b = a + 1; b < members.size(); ++b) {
                     // two sheets of one family are never loaded at once
-                    if (members[a].first == members[b].first || members[a].second == members[b].second) continue;
+                    if (members[a].first == members[b].first || members[a].second == members[b].second)
+                        continue;
                     const Sheet& x = *members[a].second;
                     const Sheet& y = *members[b].second;
                     for (const std::string& frame : x.order) {
                         if (!y.frames.count(frame)) continue;
                         const std::string key = x.file + "|" + y.file + "|" + frame;
                         if (!reported.insert(key).second) continue;
-                        fault(x.file, frame, "also in " + y.file + ", loaded at the same time: one hides the other");
+                        fault(x.file, frame,
+                              "also in " + y.file + ", loaded at the same time: one hides the other");
                     }
                 }
             }
@@ -1084,7 +1106,8 @@ void ContentChecker::Tree::checkShadowing() {
     for (const std::string& file : files[""]) {
         for (const char* folder : {"SD", "HD", "Shaders"}) {
             if (hasFile(folder, file)) {
-                fault(file, "", std::string("hidden by ") + folder + "/" + file + ", which the game finds first");
+                fault(file, "",
+                      std::string("hidden by ") + folder + "/" + file + ", which the game finds first");
             }
         }
     }
@@ -1103,7 +1126,8 @@ std::vector<ContentFault> ContentChecker::run() {
     notes_.clear();
     Tree& t = *tree_;
     t.root = options_.resourceDir;
-    const std::string manifest = options_.manifestPath.empty() ? defaultManifestPath() : options_.manifestPath;
+    const std::string manifest =
+        options_.manifestPath.empty() ? defaultManifestPath() : options_.manifestPath;
     parseManifest(manifest, t.manifest, t.faults);
     std::error_code ec;
     if (!fs::is_directory(t.root, ec)) {
@@ -1131,10 +1155,10 @@ std::vector<ContentFault> ContentChecker::run() {
     }
     summary_ = std::to_string(sheetCount) + " sheets (" + std::to_string(frameCount) + " frames), " +
                std::to_string(t.fonts["SD"].size() + t.fonts["HD"].size()) + " fonts, " +
-               std::to_string(t.manifest.sounds.size()) + " sounds, " + std::to_string(t.files["Shaders"].size()) +
-               " shaders, " + std::to_string(t.levelFilesChecked) + " level files (" +
-               std::to_string(t.sentencesChecked) + " sentences), " + std::to_string(options_.codeNames.size()) +
-               " names from the code";
+               std::to_string(t.manifest.sounds.size()) + " sounds, " +
+               std::to_string(t.files["Shaders"].size()) + " shaders, " +
+               std::to_string(t.levelFilesChecked) + " level files (" + std::to_string(t.sentencesChecked) +
+               " sentences), " + std::to_string(options_.codeNames.size()) + " names from the code";
     return t.faults;
 }
 
@@ -1152,7 +1176,8 @@ std::vector<CodeName> ContentChecker::namesUsedByCode(const std::string& dir) {
     for (const fs::path& path : sources) {
         std::string text;
         readBytes(path, text);
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator(); ++m) {
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator();
+             ++m) {
             found.emplace((*m)[1].str(), fs::relative(path, fs::path(dir).parent_path(), ec).string());
         }
     }

@@ -50,8 +50,8 @@ struct ContentFault {
 class ContentChecker {
   public:
     struct Options {
-        std::string resourceDir;         // root of the built tree (holding SD/, HD/, Shaders/)
-        std::string manifestPath;        // "" = defaultManifestPath()
+        std::string resourceDir;          // root of the built tree (holding SD/, HD/, Shaders/)
+        std::string manifestPath;         // "" = defaultManifestPath()
         std::vector<CodeName> codeNames;  // names the game's code uses ("x.png", "y.plist", ...)
         // Compile the shaders on a GL ES 2 context: the current one, or one made
         // for the check (hidden window, SDL_VIDEODRIVER decides the driver).
