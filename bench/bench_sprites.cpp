@@ -46,6 +46,7 @@ constexpr int kW = 960, kH = 640;
 constexpr int kFrameW = 64, kFrameH = 96, kFrames = 8;
 constexpr int kWarmupFrames = 30;
 constexpr int kAnimationPeriod = 4;  // display frames per animation frame
+constexpr int kPairBlock = 8;        // frames of one renderer before the other's turn
 
 // --- the shared workload -------------------------------------------------
 
@@ -312,14 +313,20 @@ void runPair(benchmark::State& state, int n, float dw, float dh) {
         ours.frame();
         sdl.frame();
     }
+    // Blocks of frames: each renderer keeps its context and caches for a
+    // block, and blocks alternate often enough to share the machine's load.
     std::vector<double> oursMs, sdlMs;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        ours.frame();
-        oursMs.push_back(msSince(t0));
-        t0 = std::chrono::steady_clock::now();
-        sdl.frame();
-        sdlMs.push_back(msSince(t0));
+        for (int i = 0; i < kPairBlock; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            ours.frame();
+            oursMs.push_back(msSince(t0));
+        }
+        for (int i = 0; i < kPairBlock; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            sdl.frame();
+            sdlMs.push_back(msSince(t0));
+        }
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -152,6 +152,9 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
         logWarning("Sprite", "setDisplayFrame: null frame ignored");
         return;
     }
+    if (frame == frame_.get() && frame->getTexture() == texture_.get() && frame->getRectInPixels() == rectInPixels_ &&
+        frame->getOffsetInPixels() == offsetInPixels_ && frame->getOriginalSizeInPixels() == untrimmedInPixels_)
+        return;  // already shown (animations set the same frame every tick)
     frame_ = frame;
     texture_ = frame->getTexture();
     rectInPixels_ = frame->getRectInPixels();

@@ -68,6 +68,7 @@ GLContext::~GLContext() {
     if (gCurrent == this) {
         if (window_) SDL_GL_MakeCurrent(window_, nullptr);
         gCurrent = nullptr;
+        currentGeneration_ = 0;
     }
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -76,7 +77,6 @@ GLContext::~GLContext() {
 
 GLContext* GLContext::current() { return gCurrent; }
 
-std::uint32_t GLContext::currentGeneration() { return gCurrent ? gCurrent->generation_ : 0; }
 
 bool GLContext::makeCurrent() {
     if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
@@ -84,6 +84,7 @@ bool GLContext::makeCurrent() {
         return false;
     }
     gCurrent = this;
+    currentGeneration_ = generation_;
     return true;
 }
 

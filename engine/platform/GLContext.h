@@ -56,7 +56,7 @@ public:
     static GLContext* current();
     // Changes each time a context is created; GL object names are only
     // meaningful within the generation they were made in.
-    static std::uint32_t currentGeneration();
+    static std::uint32_t currentGeneration() { return currentGeneration_; }
     std::uint32_t generation() const { return generation_; }
 
     bool makeCurrent();
@@ -80,6 +80,8 @@ public:
 
 private:
     GLContext() = default;
+
+    static inline std::uint32_t currentGeneration_ = 0;  // of the current context, 0 when none
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;        // SDL_GLContext

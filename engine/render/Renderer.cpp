@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -205,6 +206,9 @@ Quad* Renderer::allocateQuads(Texture2D* texture, ShaderProgram* program, BlendF
     }
     std::uint32_t name = texture ? texture->getName() : 0;
     if (quadCount_ && (name != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) flush();
+    // On a software rasteriser, hand over long runs as they grow, so the
+    // rasterising threads work on the first part while the rest is visited.
+    if (softwareRasterizer_ && quadCount_ + count > kPipelineQuads && quadCount_ > 0) flush();
     batchTexture_ = name;
     if (batchTextureObject_.get() != texture) batchTextureObject_ = texture;
     batchProgram_ = program;

@@ -105,7 +105,7 @@ Size Texture2D::getContentSize() const {
     return Size(width_ / csf, height_ / csf);
 }
 
-std::uint32_t Texture2D::getName() {
+std::uint32_t Texture2D::nameAfterUpload() {
     std::uint32_t current = GLContext::currentGeneration();
     if (name_ && generation_ == current) return name_;
     if (current == 0) return 0;

@@ -22,6 +22,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/GLContext.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -47,7 +48,10 @@ public:
     bool hasPremultipliedAlpha() const { return true; }
 
     // The GL texture name in the current context (0 without a context).
-    std::uint32_t getName();
+    std::uint32_t getName() {
+        if (name_ && generation_ == GLContext::currentGeneration()) return name_;
+        return nameAfterUpload();
+    }
     // Forgets the GL texture without touching GL (the context was lost).
     void invalidateGL();
 
@@ -76,6 +80,7 @@ public:
     ~Texture2D() override;
 
 private:
+    std::uint32_t nameAfterUpload();
     bool upload();
     void applyParams();
 
