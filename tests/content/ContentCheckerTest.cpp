@@ -530,11 +530,17 @@ TEST(ContentChecker, CommandExitStatus) {
     Fixture fixture;
     fixture.write();
     const std::string manifest = std::string(HS_SOURCE_DIR) + "/tests/content/data/manifest.txt";
+    // the fixture's own "code": one source naming a picture the tree has
+    const fs::path code = fixture.root() / "code";
+    writeText(code / "Game.cpp", "show(\"chains.png\");\n");
     const std::vector<std::string> base = {"--resources", fixture.root().string(), "--manifest", manifest,
-                                           "--no-gl"};
+                                           "--code",      code.string(),           "--no-gl"};
     EXPECT_EQ(command->run(base), 0);
+    writeText(code / "Menu.cpp", "show(\"menuSkull.png\");\n");
+    EXPECT_EQ(command->run(base), 1) << "a name the code uses is missing";
+    fs::remove(code / "Menu.cpp");
     fs::remove(fixture.root() / "fx_rifle.ogg");
-    EXPECT_EQ(command->run(base), 1);
+    EXPECT_EQ(command->run(base), 1) << "a sound is missing";
     EXPECT_EQ(command->run({"--manifest", manifest}), 2) << "--resources is required";
     EXPECT_EQ(command->run({"--resources", fixture.root().string(), "--bogus"}), 2);
 }

@@ -1,6 +1,8 @@
 // check-content --resources DIR [--manifest FILE] [--code DIR]... [--no-gl]:
 // checks a built resource tree against what the game asks of it (see
-// ContentChecker.h). Every fault goes to stderr as one line
+// ContentChecker.h). The names quoted in the C++ sources under each --code
+// folder are checked too; without --code, those of the source tree's Classes/. Every fault goes to stderr as
+// one line
 // ("HD/monsters.plist: zombie3.png: ..."), then the notes and a summary to
 // stdout. Exit status 1 when there is a fault, 2 on a usage error.
 #include <cstdio>
@@ -44,6 +46,9 @@ int run(const std::vector<std::string>& args) {
         }
     }
     if (options.resourceDir.empty()) return command.usageError();
+    if (codeDirs.empty() && !hstool::ContentChecker::defaultCodeDir().empty()) {
+        codeDirs.push_back(hstool::ContentChecker::defaultCodeDir());
+    }
     std::error_code ec;
     for (const std::string& dir : codeDirs) {
         if (!std::filesystem::is_directory(dir, ec)) {

@@ -1121,6 +1121,12 @@ std::string ContentChecker::defaultManifestPath() {
     return (fs::path(__FILE__).parent_path() / "content-manifest.txt").string();
 }
 
+std::string ContentChecker::defaultCodeDir() {
+    const fs::path dir = fs::path(__FILE__).parent_path().parent_path().parent_path() / "Classes";
+    std::error_code ec;
+    return fs::is_directory(dir, ec) ? dir.string() : std::string();
+}
+
 std::vector<ContentFault> ContentChecker::run() {
     tree_ = std::make_unique<Tree>();
     notes_.clear();

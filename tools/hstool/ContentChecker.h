@@ -73,6 +73,9 @@ class ContentChecker {
 
     // The manifest kept with the tool's sources.
     static std::string defaultManifestPath();
+    // The game's code in the source tree the tool was built from ("" when it
+    // is not there any more).
+    static std::string defaultCodeDir();
 
     // Every quoted resource name ("....png", ".plist", ".fnt", ".ogg", ".fsh",
     // ".pvr.ccz") in the C++ sources under dir, sorted by name, each with the
