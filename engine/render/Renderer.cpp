@@ -164,6 +164,15 @@ void Renderer::drawScene(Scene* scene) {
     pixelGrid_[3] = std::round(vp.origin.y);
 
     bool depth = Director::getInstance()->getDepthTest();
+    if (depth && !depthWarned_) {
+        GLint bits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
+        if (bits == 0) {
+            logWarning("Renderer", "depth test asked for, but the window has no depth buffer "
+                                   "(create the context with depthBits > 0)");
+            depthWarned_ = true;
+        }
+    }
     if (depth) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);

@@ -147,7 +147,8 @@ private:
     ShaderProgram* boundProgram_ = nullptr;
     BlendFunc boundBlend_{0xFFFFFFFFu, 0xFFFFFFFFu};
     bool stateValid_ = false;
-    bool softwareRasterizer_ = false;        // llvmpipe and the like: pipeline the frame
+    bool softwareRasterizer_ = false;
+    bool depthWarned_ = false;        // llvmpipe and the like: pipeline the frame
     std::size_t quadsSinceGLFlush_ = 0;
 };
 

@@ -228,3 +228,31 @@ TEST_F(RenderTest, BatchingMergesQuadsThatShareTextureProgramAndBlend) {
         EXPECT_EQ(r->getStats().quads, 100u) << c.name;
     }
 }
+
+TEST_F(RenderTest, PicturesAtOneTexelPerPixelSitOnWholePixels) {
+    // Columns white, black, white, black, drawn unscaled at x = 10.4: with
+    // snapping they land on pixels 10..13 unmixed; without, every pixel
+    // blends two neighbouring columns.
+    RefPtr<Texture2D> stripes = makeTexture(4, 4, [](int x, int) { return x % 2 ? kBlack : kWhite; });
+    Renderer* r = Renderer::getInstance();
+    Sprite* s = Sprite::createWithTexture(stripes);
+    s->setAnchorPoint(Vec2());
+    s->setPosition(10.4f, 20.f);
+    Pixels px = render(s);
+    EXPECT_TRUE(colorNear(px.at(10, 21), kWhite, 0));
+    EXPECT_TRUE(colorNear(px.at(11, 21), kBlack, 0));
+    EXPECT_TRUE(colorNear(px.at(12, 21), kWhite, 0));
+    EXPECT_TRUE(colorNear(px.at(13, 21), kBlack, 0));
+    EXPECT_TRUE(colorNear(px.at(14, 21), kBlack, 0)) << "nothing past the picture";
+
+    r->setPixelSnapping(false);
+    px = render(s);
+    r->setPixelSnapping(true);
+    EXPECT_NEAR(px.at(11, 21).r, 102, 3) << "0.4 white + 0.6 black";
+
+    // A scaled picture keeps its exact position (and its filtering).
+    s->setScale(2);
+    px = render(s);
+    EXPECT_GT(px.at(12, 21).r, 0);
+    EXPECT_LT(px.at(12, 21).r, 255) << "x = 12.5 samples between two columns";
+}
