@@ -5,6 +5,8 @@
 
 #include "RenderFixture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "support/LogCapture.h"
 #include "engine/render/RenderTypes.h"
 
 using namespace engine;
@@ -255,4 +257,43 @@ TEST_F(RenderTest, PicturesAtOneTexelPerPixelSitOnWholePixels) {
     px = render(s);
     EXPECT_GT(px.at(12, 21).r, 0);
     EXPECT_LT(px.at(12, 21).r, 255) << "x = 12.5 samples between two columns";
+}
+
+TEST_F(RenderTest, SpriteBatchDrawsItsSpritesInOneCallAndRefusesOthers) {
+    RefPtr<Texture2D> sheet = quadrantTexture(), other = solidTexture(kRed);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet, 64);
+    for (int i = 0; i < 40; ++i) {
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(float(i % 2) * 4, 0, 4, 3));   // red or green quadrant
+        s->setPosition(float(i % 10) * 16 + 8, float(i / 10) * 20 + 10);
+        s->setScale(2);
+        batch->addChild(s, i % 3 - 1);   // mixed z inside the batch
+    }
+    {
+        testsupport::LogCapture log;
+        batch->addChild(Sprite::createWithTexture(other));
+        batch->addChild(Node::create());
+        EXPECT_EQ(log.warningCount(), 2u);
+    }
+    EXPECT_EQ(batch->getChildrenCount(), 40u);
+    batch->setBlendFunc(BlendFunc::kAdditive);   // children follow the batch
+    EXPECT_EQ(static_cast<Sprite*>(batch->getChildren()[0])->getBlendFunc(), BlendFunc::kAdditive);
+    Pixels px = render(batch);
+    EXPECT_EQ(Renderer::getInstance()->getStats().drawCalls, 1u);
+    EXPECT_TRUE(colorNear(px.at(8, 10), kRed));
+    EXPECT_TRUE(colorNear(px.at(24, 10), kGreen));
+}
+
+TEST_F(RenderTest, RepeatWrappingTilesAPicture) {
+    // 3x2 (not a power of two), left column red, the rest blue; a 9x2 rect repeats it three times.
+    RefPtr<Texture2D> tile = makeTexture(3, 2, [](int x, int) { return x == 0 ? kRed : kBlue; });
+    tile->setAliasTexParameters();
+    tile->setRepeat(true);
+    EXPECT_TRUE(tile->isRepeat());
+    Sprite* s = Sprite::createWithTexture(tile, Rect(0, 0, 9, 2));
+    s->setAnchorPoint(Vec2());
+    s->setPosition(20, 20);
+    s->setScale(4);   // 36x8 on screen: red columns at x 20..24, 32..36, 44..48
+    Pixels px = render(s);
+    for (int x : {22, 34, 46}) EXPECT_TRUE(colorNear(px.at(x, 24), kRed)) << x;
+    for (int x : {28, 40, 52}) EXPECT_TRUE(colorNear(px.at(x, 24), kBlue)) << x;
 }
