@@ -120,7 +120,7 @@ class Fixture {
              64,
              32,
              {{"zombie1.png", 0, 0, 16, 24, 28, 28, 6, 4},
-              {"zombie2.png", 16, 0, 16, 24},
+              {"zombie2.png", 16, 0, 16, 24, 28, 28, 6, 4},
               // blood may be any colour: it is not a creature
               {"blood1.png", 32, 0, 8, 8, 0, 0, 0, 0, solid(Color4B(0, 0, 0, 255))}}},
             {"items_graveyard",
@@ -341,6 +341,9 @@ std::vector<BrokenCase> brokenCases() {
          [](Fixture& f) { f.frame("monsters", "zombie1.png").hdSourceExtra = 2; }, nullptr,
          "HD/monsters.plist: zombie1.png: HD sourceSize is 58x56, SD 28x28: not twice the SD size",
          "zombie1"},
+        {"two looks of one figure of different sizes",
+         [](Fixture& f) { f.frame("monsters", "zombie2.png").srcW = 30; }, nullptr,
+         "HD/monsters.plist: zombie2.png: untrimmed size 60x56 differs from zombie1.png's 56x56", "zombie2"},
         {"an HD picture drawn at another place than SD's",
          [](Fixture& f) { f.frame("monsters", "zombie1.png").hdShiftX = -10; }, nullptr,
          "not the same picture at twice the size", "zombie1"},
@@ -349,7 +352,7 @@ std::vector<BrokenCase> brokenCases() {
              f.frame("monsters", "zombie2.png").paint =
                  onePixel(Color4B(140, 40, 40, 255), Color4B(0, 60, 60, 255));
          },
-         nullptr, "SD/monsters.plist: zombie2.png: 1 opaque pixel without red (first at 3,3)", "zombie2"},
+         nullptr, "SD/monsters.plist: zombie2.png: 1 opaque pixel without red (first at 9,7)", "zombie2"},
         {"a faint creature pixel without red counts too",
          [](Fixture& f) {
              f.frame("monsters", "zombie2.png").paint =

@@ -171,6 +171,7 @@ struct Manifest {
     std::set<std::string> nonCreatures;
     std::vector<std::string> hitAreas;  // smallest first
     std::vector<std::pair<std::string, int>> widths;
+    std::vector<std::vector<std::string>> sameSizes;  // sheet pattern, then frames
     std::vector<std::vector<std::string>> together;
 };
 
@@ -272,7 +273,20 @@ bool parseManifest(const std::string& path, Manifest& m, std::vector<ContentFaul
         if (unknownVariable) continue;
         std::vector<std::string> lines;
         std::string error;
-        if (!expandBraces(line, lines, &error)) {
+        bool expanded = true;
+        if (w[0] == "samesize" || w[0] == "hitarea") {
+            // one group: every word expands in place into the list
+            std::string group;
+            for (const std::string& word : w) {
+                std::vector<std::string> values;
+                expanded = expanded && expandBraces(word, values, &error);
+                for (const std::string& v : values) group += (group.empty() ? "" : " ") + v;
+            }
+            lines.push_back(group);
+        } else {
+            expanded = expandBraces(line, lines, &error);
+        }
+        if (!expanded) {
             bad(error);
             continue;
         }
@@ -312,6 +326,8 @@ bool parseManifest(const std::string& path, Manifest& m, std::vector<ContentFaul
             } else if (kind == "width" && n == 3 &&
                        w[2].find_first_not_of("0123456789") == std::string::npos && w[2].size() < 6) {
                 m.widths.emplace_back(w[1], std::stoi(w[2]));
+            } else if (kind == "samesize" && n >= 4) {
+                m.sameSizes.emplace_back(w.begin() + 1, w.end());
             } else if (kind == "together" && n >= 3) {
                 m.together.emplace_back(w.begin() + 1, w.end());
             } else {
@@ -403,6 +419,7 @@ struct ContentChecker::Tree {
     void checkPairs();
     void checkColourRules();
     void checkHitAreas();
+    void checkSameSizes();
     void checkFonts();
     void checkSounds();
     void checkShaders(bool compile, std::vector<std::string>& notes);
@@ -779,6 +796,32 @@ void ContentChecker::Tree::checkHitAreas() {
     }
 }
 
+void ContentChecker::Tree::checkSameSizes() {
+    for (const std::vector<std::string>& group : manifest.sameSizes) {
+        for (const char* folder : kFolders) {
+            for (const auto& [name, sh] : sheets[folder]) {
+                if (!sheetMatches(group[0], name)) continue;
+                // the first frame of the group the sheet has sets the size
+                const Frame* first = nullptr;
+                std::string firstName;
+                for (std::size_t i = 1; i < group.size(); ++i) {
+                    auto it = sh.frames.find(group[i]);
+                    if (it == sh.frames.end()) continue;
+                    if (!first) {
+                        first = &it->second;
+                        firstName = group[i];
+                    } else if (it->second.sourceSize != first->sourceSize) {
+                        fault(sh.file, group[i],
+                              "untrimmed size " + sizeText(it->second.sourceSize) + " differs from " +
+                                  firstName + "'s " + sizeText(first->sourceSize) +
+                                  ": they are shown in the same place");
+                    }
+                }
+            }
+        }
+    }
+}
+
 const Font* ContentChecker::Tree::font(const std::string& folder, const std::string& name) {
     auto& loaded = fonts[folder];
     auto it = loaded.find(name);
@@ -1146,6 +1189,7 @@ std::vector<ContentFault> ContentChecker::run() {
     t.checkPairs();
     t.checkColourRules();
     t.checkHitAreas();
+    t.checkSameSizes();
     t.checkSounds();
     t.checkShaders(options_.compileShaders, notes_);
     t.checkStageLists();
