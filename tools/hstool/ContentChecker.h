@@ -12,6 +12,8 @@
 //   metadata says) and sheets loaded together do not define a frame twice;
 // - HD is exactly twice SD: the same sheets and frame names, frame rects and
 //   untrimmed sizes doubled, standalone pictures doubled;
+// - frames that take each other's place (a button's looks, the frames of
+//   one animation, the crucifix's figure) share one untrimmed size;
 // - the hit test's colour rules: every opaque pixel of a creature or scenery
 //   frame has some red, every opaque pixel of a shot area some green, the
 //   areas grow in the listed order, and fixed widths hold;
