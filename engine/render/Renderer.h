@@ -15,6 +15,13 @@
 // the GL view's viewport) or a render target (its point size onto its
 // pixels). The program's "u_MVPMatrix" and "u_texture" are set at each draw.
 //
+// At flush time a run of untinted, opaque quads drawn with the standard
+// program uses the texture-only program (same pixels, less work), and quads
+// at exactly one texel per pixel are placed on whole pixels and sampled
+// nearest (crisp pictures and text; see setPixelSnapping). On a software
+// rasteriser (llvmpipe), long runs are handed over in parts with glFlush so
+// rasterising overlaps the rest of the frame's setup.
+//
 // GL state the game may change directly (glColorMask, glBlendFunc...): call
 // flush() first, and invalidateStateCache() after, or use the helpers here.
 //
