@@ -164,7 +164,8 @@ struct Ours {
         engine::GLView::getInstance()->setDesignResolutionSize(kW, kH, engine::ResolutionPolicy::ExactFit);
         sheet = engine::Texture2D::createWithImage(makeSheet(), "bench sheet");
         for (int f = 0; f < kFrames; ++f)
-            frames.push_back(engine::SpriteFrame::create(sheet.get(), engine::Rect(float(f * kFrameW), 0, kFrameW, kFrameH)));
+            frames.push_back(engine::SpriteFrame::create(
+                sheet.get(), engine::Rect(float(f * kFrameW), 0, kFrameW, kFrameH)));
         engine::AutoreleasePool::shared().drain();
         return true;
     }
@@ -172,7 +173,7 @@ struct Ours {
 
 // One workload drawn by our engine: sprites under a layer, drawn by Renderer::drawScene.
 class OurScene {
-public:
+  public:
     OurScene(int n, float dw, float dh) : world_(n, dw, dh), dh_(dh) {
         Ours& ours = Ours::get();
         scene_ = engine::Scene::create();
@@ -180,7 +181,8 @@ public:
         scene_->addChild(layer);
         sprites_.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
-            engine::Sprite* s = engine::Sprite::createWithSpriteFrame(ours.frames[std::size_t(i % kFrames)].get());
+            engine::Sprite* s =
+                engine::Sprite::createWithSpriteFrame(ours.frames[std::size_t(i % kFrames)].get());
             s->setAnchorPoint(engine::Vec2(0, 0));
             s->setScaleX(dw / kFrameW);
             s->setScaleY(dh / kFrameH);
@@ -206,7 +208,7 @@ public:
         glFinishFn()();
     }
 
-private:
+  private:
     World world_;
     float dh_;
     engine::RefPtr<engine::Scene> scene_;
@@ -240,7 +242,8 @@ struct Sdl {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) return false;
         engine::Image img = makeSheet();
-        sheet = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        sheet = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width,
+                                  img.height);
         if (!sheet) return false;
         SDL_UpdateTexture(sheet, nullptr, img.pixels.data(), img.width * 4);
         SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
@@ -251,7 +254,7 @@ struct Sdl {
 
 // The same workload through SDL_Renderer: one SDL_RenderCopyF per sprite.
 class SdlScene {
-public:
+  public:
     SdlScene(int n, float dw, float dh) : world_(n, dw, dh), dw_(dw), dh_(dh) {}
 
     void frame() {
@@ -268,7 +271,7 @@ public:
         glFinishFn()();
     }
 
-private:
+  private:
     World world_;
     float dw_, dh_;
 };
@@ -338,12 +341,24 @@ void runPair(benchmark::State& state, int n, float dw, float dh) {
     state.counters["ratio"] = o > 0 ? s / o : 0;
 }
 
-void Ours_Sprites64x96(benchmark::State& s) { runOurs(s, 1000, 64, 96); }
-void Sdl_Sprites64x96(benchmark::State& s) { runSdl(s, 1000, 64, 96); }
-void Pair_Sprites64x96(benchmark::State& s) { runPair(s, 1000, 64, 96); }
-void Ours_Sprites8x12(benchmark::State& s) { runOurs(s, 10000, 8, 12); }
-void Sdl_Sprites8x12(benchmark::State& s) { runSdl(s, 10000, 8, 12); }
-void Pair_Sprites8x12(benchmark::State& s) { runPair(s, 10000, 8, 12); }
+void Ours_Sprites64x96(benchmark::State& s) {
+    runOurs(s, 1000, 64, 96);
+}
+void Sdl_Sprites64x96(benchmark::State& s) {
+    runSdl(s, 1000, 64, 96);
+}
+void Pair_Sprites64x96(benchmark::State& s) {
+    runPair(s, 1000, 64, 96);
+}
+void Ours_Sprites8x12(benchmark::State& s) {
+    runOurs(s, 10000, 8, 12);
+}
+void Sdl_Sprites8x12(benchmark::State& s) {
+    runSdl(s, 10000, 8, 12);
+}
+void Pair_Sprites8x12(benchmark::State& s) {
+    runPair(s, 10000, 8, 12);
+}
 
 BENCHMARK(Ours_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(Sdl_Sprites64x96)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -355,7 +370,7 @@ BENCHMARK(Pair_Sprites8x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 // Console output plus a closing summary: the medians of the paired runs
 // (frame time of each renderer, frames per second, our ratio).
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -371,12 +386,12 @@ public:
         for (const auto& e : pairs_) {
             double ours = e.second.first, sdl = e.second.second;
             if (ours <= 0 || sdl <= 0) continue;
-            std::printf("  %-28s ours %7.1f fps (%.3f ms)  SDL %7.1f fps (%.3f ms)  ratio %.2fx\n", e.first.c_str(),
-                        1000.0 / ours, ours, 1000.0 / sdl, sdl, sdl / ours);
+            std::printf("  %-28s ours %7.1f fps (%.3f ms)  SDL %7.1f fps (%.3f ms)  ratio %.2fx\n",
+                        e.first.c_str(), 1000.0 / ours, ours, 1000.0 / sdl, sdl, sdl / ours);
         }
     }
 
-private:
+  private:
     std::map<std::string, std::pair<double, double>> pairs_;
 };
 

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Drawable {
-public:
+  public:
     virtual ~Drawable() = default;
 
     // Null restores the node's standard program.
@@ -28,7 +28,7 @@ public:
     void setBlendFunc(std::uint32_t src, std::uint32_t dst) { setBlendFunc(BlendFunc{src, dst}); }
     BlendFunc getBlendFunc() const { return blend_; }
 
-protected:
+  protected:
     // The program a node of this kind uses by default.
     virtual ShaderProgram* defaultShaderProgram() const;
 

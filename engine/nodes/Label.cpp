@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
-bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t'; }
+bool isSpace(std::uint32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD (one per bad byte).
 std::vector<std::uint32_t> decodeUtf8(const std::string& s) {
@@ -58,9 +60,12 @@ std::string describe(std::uint32_t cp) {
 
 }  // namespace
 
-Label* Label::create() { return createAutoreleased<Label>(); }
+Label* Label::create() {
+    return createAutoreleased<Label>();
+}
 
-Label* Label::create(const std::string& text, const std::string& fntFile, float width, TextAlignment alignment) {
+Label* Label::create(const std::string& text, const std::string& fntFile, float width,
+                     TextAlignment alignment) {
     Label* l = create();
     if (l) l->initWithString(text, fntFile, width, alignment);
     return l;
@@ -84,7 +89,9 @@ bool Label::initWithString(const std::string& text, const std::string& fntFile, 
     alignment_ = alignment;
     fntFile_ = fntFile;
     font_ = fntFile.empty() ? nullptr : BitmapFont::load(fntFile);
-    if (!font_) logWarning("Label", "font '%s' unusable; the label \"%s\" stays empty", fntFile.c_str(), text.c_str());
+    if (!font_)
+        logWarning("Label", "font '%s' unusable; the label \"%s\" stays empty", fntFile.c_str(),
+                   text.c_str());
     relayout();
     return true;
 }
@@ -98,7 +105,9 @@ void Label::setString(const std::string& text) {
 void Label::setFntFile(const std::string& fntFile) {
     fntFile_ = fntFile;
     font_ = BitmapFont::load(fntFile);
-    if (!font_) logWarning("Label", "font '%s' unusable; the label \"%s\" stays empty", fntFile.c_str(), text_.c_str());
+    if (!font_)
+        logWarning("Label", "font '%s' unusable; the label \"%s\" stays empty", fntFile.c_str(),
+                   text_.c_str());
     loggedMissing_.clear();
     relayout();
 }
@@ -193,7 +202,8 @@ void Label::relayout() {
             // A word wider than the whole width breaks inside.
             while (word.size() > 1 && measure(word) > limit) {
                 std::size_t take = 1;
-                while (take < word.size() && measure(Run(word.begin(), word.begin() + std::ptrdiff_t(take + 1))) <= limit)
+                while (take < word.size() &&
+                       measure(Run(word.begin(), word.begin() + std::ptrdiff_t(take + 1))) <= limit)
                     ++take;
                 lines.emplace_back(word.begin(), word.begin() + std::ptrdiff_t(take));
                 word.erase(word.begin(), word.begin() + std::ptrdiff_t(take));
@@ -224,8 +234,10 @@ void Label::relayout() {
     std::vector<std::uint32_t> missing;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         float x = 0;
-        if (alignment_ == TextAlignment::Center) x = (labelWidth - widths[li]) * 0.5f;
-        else if (alignment_ == TextAlignment::Right) x = labelWidth - widths[li];
+        if (alignment_ == TextAlignment::Center)
+            x = (labelWidth - widths[li]) * 0.5f;
+        else if (alignment_ == TextAlignment::Right)
+            x = labelWidth - widths[li];
         float top = height - float(li) * lineHeight;
         float pen = 0;
         std::uint32_t prev = 0;
@@ -244,7 +256,8 @@ void Label::relayout() {
             prev = cp;
             Texture2D* page = font.page(g->page);
             if (g->width > 0 && g->height > 0 && page) {
-                Rect r(x + pen + g->xoffset * k, top - (g->yoffset + g->height) * k, g->width * k, g->height * k);
+                Rect r(x + pen + g->xoffset * k, top - (g->yoffset + g->height) * k, g->width * k,
+                       g->height * k);
                 glyphs_.push_back(GlyphQuad{cp, int(li), r, g->page});
                 float tw = float(page->getPixelsWide()), th = float(page->getPixelsHigh());
                 float u0 = g->x / tw, u1 = (g->x + g->width) / tw;
@@ -265,7 +278,8 @@ void Label::relayout() {
     if (!missing.empty() && loggedMissing_ != text_) {
         loggedMissing_ = text_;
         std::string list;
-        for (std::size_t i = 0; i < missing.size() && i < 8; ++i) list += (i ? ", " : "") + describe(missing[i]);
+        for (std::size_t i = 0; i < missing.size() && i < 8; ++i)
+            list += (i ? ", " : "") + describe(missing[i]);
         if (missing.size() > 8) list += ", ...";
         logWarning("Label", "%s has no glyph for %s in \"%s\"; skipped", font.name().c_str(), list.c_str(),
                    text_.c_str());

@@ -31,7 +31,7 @@ namespace engine {
 enum class TextAlignment { Left, Center, Right };
 
 class Label : public Node, public Drawable {
-public:
+  public:
     static Label* create();
     static Label* create(const std::string& text, const std::string& fntFile, float width = 0,
                          TextAlignment alignment = TextAlignment::Left);
@@ -48,7 +48,7 @@ public:
     const std::string& getFntFile() const { return fntFile_; }
     void setAlignment(TextAlignment alignment);
     TextAlignment getAlignment() const { return alignment_; }
-    void setWidth(float width);                  // wrap width in points; 0 = no wrapping
+    void setWidth(float width);  // wrap width in points; 0 = no wrapping
     float getWidth() const { return width_; }
 
     void updateDisplayedOpacity(std::uint8_t parentOpacity) override;
@@ -59,14 +59,14 @@ public:
     struct GlyphQuad {
         std::uint32_t codePoint;
         int line;
-        Rect rect;       // node space, points
+        Rect rect;  // node space, points
         int page;
     };
     const std::vector<GlyphQuad>& getGlyphs() const { return glyphs_; }
     std::size_t getLineCount() const { return lineCount_; }
     BitmapFont* getFont() const { return font_.get(); }
 
-private:
+  private:
     void relayout();
     void updateColors() const;
 
@@ -78,10 +78,10 @@ private:
 
     mutable bool colorDirty_ = true;
     std::vector<GlyphQuad> glyphs_;
-    mutable std::vector<Quad> quads_;         // node space, one per glyph
+    mutable std::vector<Quad> quads_;  // node space, one per glyph
     std::size_t lineCount_ = 0;
-    float layoutScale_ = 0;                   // content scale factor of the last layout
-    std::string loggedMissing_;               // the text whose missing glyphs were reported
+    float layoutScale_ = 0;      // content scale factor of the last layout
+    std::string loggedMissing_;  // the text whose missing glyphs were reported
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return createAutoreleased<LayerColor>();
+}
 
 LayerColor* LayerColor::create(Color4B color) {
     LayerColor* l = create();
@@ -47,9 +49,15 @@ bool LayerColor::initWithColor(Color4B color, float width, float height) {
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, contentSize_.height)); }
-void LayerColor::changeHeight(float height) { setContentSize(Size(contentSize_.width, height)); }
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, contentSize_.height));
+}
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(contentSize_.width, height));
+}
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
 
 ShaderProgram* LayerColor::defaultShaderProgram() const {
     return ShaderCache::getInstance()->getProgram(ShaderCache::kPositionColor);
@@ -63,7 +71,8 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& m) {
     if (!q) return;
     unsigned a = displayedOpacity_;
     auto mul = [a](unsigned c) { return std::uint8_t((c * a + 127) / 255); };
-    Vertex v{0, 0, mul(displayedColor_.r), mul(displayedColor_.g), mul(displayedColor_.b), std::uint8_t(a), 0, 0};
+    Vertex v{0, 0, mul(displayedColor_.r), mul(displayedColor_.g), mul(displayedColor_.b), std::uint8_t(a),
+             0, 0};
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
     Vertex* out[4] = {&q->bl, &q->br, &q->tl, &q->tr};
     for (int i = 0; i < 4; ++i) {

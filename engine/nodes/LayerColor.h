@@ -13,9 +13,9 @@
 namespace engine {
 
 class LayerColor : public Layer, public Drawable {
-public:
-    static LayerColor* create();                                    // transparent black, canvas size
-    static LayerColor* create(Color4B color);                       // canvas size
+  public:
+    static LayerColor* create();               // transparent black, canvas size
+    static LayerColor* create(Color4B color);  // canvas size
     static LayerColor* create(Color4B color, float width, float height);
 
     LayerColor();
@@ -29,7 +29,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+  protected:
     ShaderProgram* defaultShaderProgram() const override;
 };
 

@@ -8,11 +8,17 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(std::vector<MenuItem*>(items));
+}
 
-Menu* Menu::createWithItem(MenuItem* item) { return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     Menu* m = createAutoreleased<Menu>();
@@ -22,7 +28,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 
 Menu::Menu() = default;
 
-bool Menu::init() { return Layer::init(); }
+bool Menu::init() {
+    return Layer::init();
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     Size win = Director::getInstance()->getWinSize();
@@ -80,7 +88,7 @@ void Menu::onTouchMoved(Touch* touch) {
 void Menu::onTouchEnded(Touch* touch) {
     if (state_ != State::TrackingTouch) return;
     state_ = State::Waiting;
-    RefPtr<Menu> keep(this);              // the call-back may take the menu away
+    RefPtr<Menu> keep(this);  // the call-back may take the menu away
     RefPtr<MenuItem> item = selectedItem_;
     selectedItem_ = nullptr;
     if (item) {

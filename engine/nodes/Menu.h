@@ -26,7 +26,7 @@
 namespace engine {
 
 class Menu : public Layer {
-public:
+  public:
     static constexpr int kHandlerPriority = -128;
     static constexpr float kDefaultPadding = 5.f;
     enum class State { Waiting, TrackingTouch };
@@ -60,7 +60,7 @@ public:
     // The enabled, visible item under the touch (topmost first), or null.
     MenuItem* itemForTouch(Touch* touch) const;
 
-protected:
+  protected:
     State state_ = State::Waiting;
     RefPtr<MenuItem> selectedItem_;
     bool enabled_ = true;

@@ -30,18 +30,24 @@ bool MenuItem::initWithCallback(Callback callback) {
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
-    RefPtr<MenuItem> keep(this);     // the call-back may remove the item from its menu
-    Callback cb = callback_;         // ... or replace its own call-back
+    RefPtr<MenuItem> keep(this);  // the call-back may remove the item from its menu
+    Callback cb = callback_;      // ... or replace its own call-back
     cb(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 Rect MenuItem::rect() const {
-    return Rect(position_.x - contentSize_.width * anchorPoint_.x, position_.y - contentSize_.height * anchorPoint_.y,
-                contentSize_.width, contentSize_.height);
+    return Rect(position_.x - contentSize_.width * anchorPoint_.x,
+                position_.y - contentSize_.height * anchorPoint_.y, contentSize_.width, contentSize_.height);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create(Callback callback = nullptr);
@@ -32,7 +32,7 @@ public:
     // The item's rectangle in its parent's space (position, anchor and size; no scale).
     Rect rect() const;
 
-protected:
+  protected:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;

@@ -70,8 +70,10 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_.get();
-    if (!enabled_ && disabled_) shown = disabled_.get();
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_.get();
+    if (!enabled_ && disabled_)
+        shown = disabled_.get();
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_.get();
     for (Node* image : {normal_.get(), selectedImage_.get(), disabled_.get()})
         if (image) image->setVisible(image == shown);
 }

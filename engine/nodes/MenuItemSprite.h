@@ -12,8 +12,9 @@
 namespace engine {
 
 class MenuItemSprite : public MenuItem {
-public:
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr, Callback callback = nullptr);
+  public:
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
+                                  Callback callback = nullptr);
     static MenuItemSprite* create(Node* normal, Node* selected, Callback callback);
 
     virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Callback callback);
@@ -31,7 +32,7 @@ public:
     void setColor(Color3B color) override;
     void setOpacity(std::uint8_t opacity) override;
 
-protected:
+  protected:
     void updateImagesVisibility();
     void replaceImage(RefPtr<Node>& slot, Node* image, int z);
 

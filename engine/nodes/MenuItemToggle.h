@@ -12,7 +12,7 @@
 namespace engine {
 
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     static MenuItemToggle* create(Callback callback, const std::vector<MenuItem*>& items);
     static MenuItemToggle* create(MenuItem* item);
 
@@ -32,10 +32,10 @@ public:
     void setColor(Color3B color) override;
     void setOpacity(std::uint8_t opacity) override;
 
-private:
+  private:
     std::vector<RefPtr<MenuItem>> subItems_;
     std::size_t selectedIndex_ = 0;
-    MenuItem* shown_ = nullptr;      // the sub-item that is our child now
+    MenuItem* shown_ = nullptr;  // the sub-item that is our child now
 };
 
 }  // namespace engine

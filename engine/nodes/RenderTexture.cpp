@@ -140,7 +140,8 @@ bool RenderTexture::readPixels(const Rect& pixelRect, std::vector<std::uint8_t>&
     bool ok = true;
     if (x0 < x1 && y0 < y1) {
         std::vector<std::uint8_t> part;
-        ok = Renderer::getInstance()->readPixels(Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)), part);
+        ok = Renderer::getInstance()->readPixels(Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)),
+                                                 part);
         if (ok) {
             std::size_t rowBytes = std::size_t(x1 - x0) * 4;
             for (int row = y0; row < y1; ++row)

@@ -35,8 +35,8 @@
 namespace engine {
 
 class RenderTexture : public Node {
-public:
-    static RenderTexture* create(int width, int height);   // points
+  public:
+    static RenderTexture* create(int width, int height);  // points
     RenderTexture();
     ~RenderTexture() override;
     bool initWithSize(int width, int height);
@@ -57,7 +57,7 @@ public:
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
 
-private:
+  private:
     bool ensureFramebuffer();
 
     RefPtr<Texture2D> texture_;

@@ -19,11 +19,15 @@ float contentScale() {
     return csf > 0 ? csf : 1.f;
 }
 
-std::uint8_t mul8(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
+std::uint8_t mul8(unsigned a, unsigned b) {
+    return std::uint8_t((a * b + 127) / 255);
+}
 
 }  // namespace
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* s = create();
@@ -130,7 +134,9 @@ void Sprite::setTexture(Texture2D* texture) {
     quadDirty_ = true;
 }
 
-void Sprite::setTextureRect(const Rect& rectInPoints) { setTextureRect(rectInPoints, false, rectInPoints.size); }
+void Sprite::setTextureRect(const Rect& rectInPoints) {
+    setTextureRect(rectInPoints, false, rectInPoints.size);
+}
 
 void Sprite::setTextureRect(const Rect& rectInPoints, bool rotated, Size untrimmedSizeInPoints) {
     float s = contentScale();
@@ -152,8 +158,9 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
         logWarning("Sprite", "setDisplayFrame: null frame ignored");
         return;
     }
-    if (frame == frame_.get() && frame->getTexture() == texture_.get() && frame->getRectInPixels() == rectInPixels_ &&
-        frame->getOffsetInPixels() == offsetInPixels_ && frame->getOriginalSizeInPixels() == untrimmedInPixels_)
+    if (frame == frame_.get() && frame->getTexture() == texture_.get() &&
+        frame->getRectInPixels() == rectInPixels_ && frame->getOffsetInPixels() == offsetInPixels_ &&
+        frame->getOriginalSizeInPixels() == untrimmedInPixels_)
         return;  // already shown (animations set the same frame every tick)
     frame_ = frame;
     texture_ = frame->getTexture();
@@ -245,10 +252,22 @@ void Sprite::updateQuad() const {
     }
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(vTop, vBottom);
-    quad_.bl.x = x0; quad_.bl.y = y0; quad_.bl.u = u0; quad_.bl.v = vBottom;
-    quad_.br.x = x1; quad_.br.y = y0; quad_.br.u = u1; quad_.br.v = vBottom;
-    quad_.tl.x = x0; quad_.tl.y = y1; quad_.tl.u = u0; quad_.tl.v = vTop;
-    quad_.tr.x = x1; quad_.tr.y = y1; quad_.tr.u = u1; quad_.tr.v = vTop;
+    quad_.bl.x = x0;
+    quad_.bl.y = y0;
+    quad_.bl.u = u0;
+    quad_.bl.v = vBottom;
+    quad_.br.x = x1;
+    quad_.br.y = y0;
+    quad_.br.u = u1;
+    quad_.br.v = vBottom;
+    quad_.tl.x = x0;
+    quad_.tl.y = y1;
+    quad_.tl.u = u0;
+    quad_.tl.v = vTop;
+    quad_.tr.x = x1;
+    quad_.tr.y = y1;
+    quad_.tr.u = u1;
+    quad_.tr.v = vTop;
 }
 
 const Quad& Sprite::getLocalQuad() const {
@@ -280,8 +299,8 @@ bool Sprite::texelAt(Vec2 p, Color4B& out) const {
     const Quad& q = getLocalQuad();
     float x0 = q.bl.x, x1 = q.br.x, y0 = q.bl.y, y1 = q.tl.y;
     if (!(p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1)) return false;
-    float fx = (p.x - x0) / (x1 - x0);       // 0..1 across the quad, left to right
-    float fy = (y1 - p.y) / (y1 - y0);       // 0..1 down from the top
+    float fx = (p.x - x0) / (x1 - x0);  // 0..1 across the quad, left to right
+    float fy = (y1 - p.y) / (y1 - y0);  // 0..1 down from the top
     if (flipX_) fx = 1.f - fx;
     if (flipY_) fy = 1.f - fy;
     int tx = int(std::floor(rectInPixels_.origin.x + fx * rectInPixels_.size.width));

@@ -26,9 +26,9 @@
 namespace engine {
 
 class Sprite : public Node, public Drawable {
-public:
+  public:
     static Sprite* create();
-    static Sprite* create(const std::string& file);                          // whole picture
+    static Sprite* create(const std::string& file);  // whole picture
     static Sprite* create(const std::string& file, const Rect& rectInPoints);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rectInPoints);
@@ -46,18 +46,18 @@ public:
     virtual bool initWithFile(const std::string& file);
 
     // --- picture ---
-    void setTexture(Texture2D* texture);                 // whole texture unless a rect was set
+    void setTexture(Texture2D* texture);  // whole texture unless a rect was set
     Texture2D* getTexture() const { return texture_.get(); }
     // Rect of the texture in points; the content size becomes its size.
     void setTextureRect(const Rect& rectInPoints);
     // Rect in points with the untrimmed size (trimmed pictures).
     void setTextureRect(const Rect& rectInPoints, bool rotated, Size untrimmedSizeInPoints);
-    Rect getTextureRect() const;                         // points
+    Rect getTextureRect() const;  // points
     void setDisplayFrame(SpriteFrame* frame);
     SpriteFrame* displayFrame() const { return frame_.get(); }
     bool isFrameDisplayed(SpriteFrame* frame) const;
     void setDisplayFrameWithName(const std::string& frameName);  // logs when missing
-    void setAnimationFrame(Ref* frame) override;        // a SpriteFrame from Animate
+    void setAnimationFrame(Ref* frame) override;                 // a SpriteFrame from Animate
 
     void setFlipX(bool flip);
     void setFlipY(bool flip);
@@ -80,19 +80,19 @@ public:
     // True when the texel under worldPoint has alpha >= minAlpha.
     bool containsOpaquePixelAt(Vec2 worldPoint, std::uint8_t minAlpha = 1) const;
 
-protected:
+  protected:
     void updateQuad() const;
     void updateQuadColor();
 
     RefPtr<Texture2D> texture_;
     RefPtr<SpriteFrame> frame_;
-    Rect rectInPixels_;          // in the texture, y down
-    Vec2 offsetInPixels_;        // trimmed centre minus untrimmed centre, y up
-    Size untrimmedInPixels_;     // the whole picture the rect was trimmed from
+    Rect rectInPixels_;       // in the texture, y down
+    Vec2 offsetInPixels_;     // trimmed centre minus untrimmed centre, y up
+    Size untrimmedInPixels_;  // the whole picture the rect was trimmed from
     bool rectSet_ = false;
     bool flipX_ = false, flipY_ = false;
     mutable bool quadDirty_ = true;
-    mutable Quad quad_{};        // node space
+    mutable Quad quad_{};  // node space
     Color4B quadColor_{255, 255, 255, 255};
 };
 

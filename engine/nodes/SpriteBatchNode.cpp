@@ -20,7 +20,9 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, std::siz
     return b;
 }
 
-SpriteBatchNode::SpriteBatchNode() { program_ = defaultShaderProgram(); }
+SpriteBatchNode::SpriteBatchNode() {
+    program_ = defaultShaderProgram();
+}
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, std::size_t capacity) {
     texture_ = texture;

@@ -16,7 +16,7 @@
 namespace engine {
 
 class SpriteBatchNode : public Node, public Drawable {
-public:
+  public:
     static constexpr std::size_t kDefaultCapacity = 29;
 
     static SpriteBatchNode* create(const std::string& file, std::size_t capacity = kDefaultCapacity);
@@ -35,7 +35,7 @@ public:
     void setBlendFunc(BlendFunc blend) override;
     void setShaderProgram(ShaderProgram* program) override;
 
-private:
+  private:
     RefPtr<Texture2D> texture_;
     std::size_t capacity_ = kDefaultCapacity;
 };

@@ -42,8 +42,8 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     int w = options.width > 0 ? options.width : 960;
     int h = options.height > 0 ? options.height : 640;
-    ctx->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                    h, flags);
+    ctx->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!ctx->window_) {
         logError("GL", "cannot open a %dx%d window on '%s': %s", w, h, SDL_GetCurrentVideoDriver(),
                  SDL_GetError());
@@ -75,8 +75,9 @@ GLContext::~GLContext() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-GLContext* GLContext::current() { return gCurrent; }
-
+GLContext* GLContext::current() {
+    return gCurrent;
+}
 
 bool GLContext::makeCurrent() {
     if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
@@ -88,7 +89,9 @@ bool GLContext::makeCurrent() {
     return true;
 }
 
-void GLContext::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void GLContext::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void GLContext::setSwapInterval(int interval) {
     if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0)

@@ -29,13 +29,13 @@ struct SDL_Window;
 namespace engine {
 
 class GLContext {
-public:
+  public:
     struct Options {
         std::string title = "Hollowstrike";
-        int width = 960;              // window size in screen coordinates
+        int width = 960;  // window size in screen coordinates
         int height = 640;
-        bool fullscreen = false;      // desktop fullscreen (the display's size)
-        bool hidden = false;          // create the window hidden (tests, screenshots)
+        bool fullscreen = false;  // desktop fullscreen (the display's size)
+        bool hidden = false;      // create the window hidden (tests, screenshots)
         bool resizable = false;
         bool vsync = false;
         // Depth and stencil buffers of the window. The 2D renderer needs
@@ -44,7 +44,7 @@ public:
         // paths; ask for depth when the game turns the depth test on.
         int depthBits = 0;
         int stencilBits = 0;
-        std::string videoDriver;      // "" = SDL_VIDEODRIVER or SDL's default
+        std::string videoDriver;  // "" = SDL_VIDEODRIVER or SDL's default
     };
 
     static std::unique_ptr<GLContext> create(const Options& options);
@@ -61,14 +61,14 @@ public:
 
     bool makeCurrent();
     void swapBuffers();
-    void setSwapInterval(int interval);           // 0 off, 1 vsync
+    void setSwapInterval(int interval);  // 0 off, 1 vsync
 
     SDL_Window* window() const { return window_; }
-    Size getDrawableSize() const;                  // framebuffer size in pixels
-    Size getWindowSize() const;                    // window size in screen coordinates
-    std::string videoDriver() const;               // the SDL driver in use
-    std::string rendererString() const;            // GL_RENDERER
-    bool hasExtension(const char* name) const;     // GL_EXTENSIONS contains name
+    Size getDrawableSize() const;               // framebuffer size in pixels
+    Size getWindowSize() const;                 // window size in screen coordinates
+    std::string videoDriver() const;            // the SDL driver in use
+    std::string rendererString() const;         // GL_RENDERER
+    bool hasExtension(const char* name) const;  // GL_EXTENSIONS contains name
 
     // Pixels of the current framebuffer as RGBA8: rect in pixels, origin at the
     // bottom-left; rows come bottom row first (GL order) unless topRowFirst.
@@ -78,13 +78,13 @@ public:
     // The whole window framebuffer, top row first (screenshots).
     bool readFramebuffer(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
-private:
+  private:
     GLContext() = default;
 
     static inline std::uint32_t currentGeneration_ = 0;  // of the current context, 0 when none
 
     SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;        // SDL_GLContext
+    void* context_ = nullptr;  // SDL_GLContext
     std::uint32_t generation_ = 0;
     bool ownsVideo_ = false;
 };

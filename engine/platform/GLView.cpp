@@ -17,7 +17,9 @@ GLView* GLView::getInstance() {
     return &view;
 }
 
-void GLView::resetForTests() { *getInstance() = GLView(); }
+void GLView::resetForTests() {
+    *getInstance() = GLView();
+}
 
 GLView::GLView() = default;
 

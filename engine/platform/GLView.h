@@ -26,9 +26,9 @@ namespace engine {
 enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
 
 class GLView {
-public:
+  public:
     static GLView* getInstance();
-    static void resetForTests();              // frame 960x640, no design resolution
+    static void resetForTests();  // frame 960x640, no design resolution
 
     // Framebuffer size in pixels (set by the host on start and on resize);
     // re-applies the design resolution.
@@ -46,8 +46,8 @@ public:
     // Where the canvas lands in the framebuffer, in pixels, origin bottom-left
     // (may exceed the frame under NoBorder).
     Rect getViewportRect() const { return viewport_; }
-    Size getVisibleSize() const;              // canvas points on screen
-    Vec2 getVisibleOrigin() const;            // canvas point at the frame's bottom-left
+    Size getVisibleSize() const;    // canvas points on screen
+    Vec2 getVisibleOrigin() const;  // canvas point at the frame's bottom-left
 
     // Window pixel (top-left origin, y down) -> canvas point (y up), and back.
     Vec2 convertFramePixelToCanvas(Vec2 framePixel) const;
@@ -60,7 +60,7 @@ public:
 
     GLView();
 
-private:
+  private:
     void update();
 
     Size frameSize_{960.f, 640.f};

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxLoggedLines = 8;   // per file; the rest are counted
+constexpr int kMaxLoggedLines = 8;  // per file; the rest are counted
 constexpr int kMaxPages = 64;
 
 std::unordered_map<std::string, RefPtr<BitmapFont>>& fontCache() {
@@ -48,8 +48,10 @@ Line splitLine(const std::string& text) {
             if (i < n && text[i] == '"') {
                 ++i;
                 while (i < n && text[i] != '"') value.push_back(text[i++]);
-                if (i < n) ++i;
-                else line.unterminatedQuote = true;
+                if (i < n)
+                    ++i;
+                else
+                    line.unterminatedQuote = true;
             } else {
                 while (i < n && text[i] != ' ' && text[i] != '\t') value.push_back(text[i++]);
             }
@@ -88,8 +90,8 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
     return font;
 }
 
-BitmapFont* BitmapFont::parse(const std::string& text, const std::string& nameForLog, const std::string& folder,
-                              bool loadPages) {
+BitmapFont* BitmapFont::parse(const std::string& text, const std::string& nameForLog,
+                              const std::string& folder, bool loadPages) {
     auto* font = new BitmapFont();
     font->name_ = nameForLog;
     if (!font->parseText(text, folder, loadPages)) {
@@ -159,9 +161,9 @@ bool BitmapFont::parseText(const std::string& text, const std::string& folder, b
         } else if (line.tag == "char") {
             Glyph g;
             int id = 0;
-            if (!num("id", id, true) || id < 0 || id > 0x10FFFF || !num("x", g.x, true) || !num("y", g.y, true) ||
-                !num("width", g.width, true) || !num("height", g.height, true) || g.x < 0 || g.y < 0 ||
-                g.width < 0 || g.height < 0 || !num("xoffset", g.xoffset, false) ||
+            if (!num("id", id, true) || id < 0 || id > 0x10FFFF || !num("x", g.x, true) ||
+                !num("y", g.y, true) || !num("width", g.width, true) || !num("height", g.height, true) ||
+                g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || !num("xoffset", g.xoffset, false) ||
                 !num("yoffset", g.yoffset, false) || !num("xadvance", g.xadvance, false) ||
                 !num("page", g.page, false) || g.page < 0) {
                 bad(lineNo, "malformed char line '" + raw + "'");
@@ -201,7 +203,8 @@ bool BitmapFont::parseText(const std::string& text, const std::string& folder, b
         for (const std::string& file : pageFiles_) {
             Texture2D* t = TextureCache::getInstance()->addImage(folder + file);
             if (!t) {
-                logWarning("Font", "%s: page '%s' cannot be loaded; font refused", name_.c_str(), file.c_str());
+                logWarning("Font", "%s: page '%s' cannot be loaded; font refused", name_.c_str(),
+                           file.c_str());
                 return false;
             }
             pages_.push_back(t);
@@ -247,11 +250,15 @@ Texture2D* BitmapFont::page(int index) const {
 void BitmapFont::removeUnusedFonts() {
     auto& cache = fontCache();
     for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second->referenceCount() == 1) it = cache.erase(it);
-        else ++it;
+        if (it->second->referenceCount() == 1)
+            it = cache.erase(it);
+        else
+            ++it;
     }
 }
 
-void BitmapFont::removeAllFonts() { fontCache().clear(); }
+void BitmapFont::removeAllFonts() {
+    fontCache().clear();
+}
 
 }  // namespace engine

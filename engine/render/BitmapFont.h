@@ -32,20 +32,20 @@
 namespace engine {
 
 class BitmapFont : public Ref {
-public:
+  public:
     struct Glyph {
         std::uint32_t id = 0;
         int x = 0, y = 0, width = 0, height = 0;  // rect in the page, y down
-        int xoffset = 0, yoffset = 0;              // from the pen to the glyph's top-left, y down
+        int xoffset = 0, yoffset = 0;             // from the pen to the glyph's top-left, y down
         int xadvance = 0;
         int page = 0;
     };
 
-    static BitmapFont* load(const std::string& fntFile);   // cached; null + log when unusable
+    static BitmapFont* load(const std::string& fntFile);  // cached; null + log when unusable
     // Parses text without the cache; pages are loaded from folder through
     // FileUtils unless loadPages is false (tests of the parser).
-    static BitmapFont* parse(const std::string& text, const std::string& nameForLog, const std::string& folder,
-                             bool loadPages = true);
+    static BitmapFont* parse(const std::string& text, const std::string& nameForLog,
+                             const std::string& folder, bool loadPages = true);
     static void removeUnusedFonts();
     static void removeAllFonts();
 
@@ -63,7 +63,7 @@ public:
 
     BitmapFont() = default;
 
-private:
+  private:
     bool parseText(const std::string& text, const std::string& folder, bool loadPages);
 
     std::string name_, face_;

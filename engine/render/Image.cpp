@@ -19,7 +19,9 @@ bool fail(std::string* fault, const std::string& why) {
 std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
-std::uint16_t be16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+std::uint16_t be16(const std::uint8_t* p) {
+    return std::uint16_t((p[0] << 8) | p[1]);
+}
 
 void putBe32(std::string& s, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) s.push_back(char((v >> shift) & 0xFF));
@@ -66,7 +68,8 @@ bool Image::decodePNG(const std::string& bytes, std::string* fault) {
 bool Image::decodeContainer(const std::string& bytes, std::string* fault) {
     *this = Image();
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (bytes.size() < 20 || std::memcmp(p, "HSCZ", 4) != 0) return fail(fault, "container: header too short");
+    if (bytes.size() < 20 || std::memcmp(p, "HSCZ", 4) != 0)
+        return fail(fault, "container: header too short");
     std::uint16_t version = be16(p + 4), format = be16(p + 6);
     std::uint32_t w = be32(p + 8), h = be32(p + 12), count = be32(p + 16);
     if (version != 1) return fail(fault, "container: unknown version " + std::to_string(version));
@@ -76,8 +79,8 @@ bool Image::decodeContainer(const std::string& bytes, std::string* fault) {
                                std::to_string(kMaxSide));
     std::uint64_t expected = std::uint64_t(w) * h * 4;
     if (count != expected)
-        return fail(fault, "container: byte count " + std::to_string(count) + " is not width*height*4 = " +
-                               std::to_string(expected));
+        return fail(fault, "container: byte count " + std::to_string(count) +
+                               " is not width*height*4 = " + std::to_string(expected));
     std::vector<std::uint8_t> out(expected);
     z_stream z;
     std::memset(&z, 0, sizeof z);
@@ -90,9 +93,11 @@ bool Image::decodeContainer(const std::string& bytes, std::string* fault) {
     std::size_t produced = out.size() - z.avail_out;
     inflateEnd(&z);
     if (rc != Z_STREAM_END) {
-        if (rc == Z_BUF_ERROR && z.avail_out == 0) return fail(fault, "container: more pixel data than declared");
-        if (rc == Z_BUF_ERROR) return fail(fault, "container: pixel data truncated after " +
-                                                      std::to_string(produced) + " bytes");
+        if (rc == Z_BUF_ERROR && z.avail_out == 0)
+            return fail(fault, "container: more pixel data than declared");
+        if (rc == Z_BUF_ERROR)
+            return fail(fault,
+                        "container: pixel data truncated after " + std::to_string(produced) + " bytes");
         return fail(fault, std::string("container: corrupt zlib stream (") + (z.msg ? z.msg : "error") + ")");
     }
     if (produced != expected) return fail(fault, "container: pixel data truncated");
@@ -134,8 +139,10 @@ bool Image::writePNG(const std::string& path, const std::uint8_t* rgba, int widt
 
 std::string Image::encodeContainer(const std::uint8_t* rgba, int width, int height) {
     std::string out = "HSCZ";
-    out.push_back(0); out.push_back(1);   // version
-    out.push_back(0); out.push_back(1);   // RGBA8888
+    out.push_back(0);
+    out.push_back(1);  // version
+    out.push_back(0);
+    out.push_back(1);  // RGBA8888
     std::uint32_t count = std::uint32_t(width) * std::uint32_t(height) * 4;
     putBe32(out, std::uint32_t(width));
     putBe32(out, std::uint32_t(height));

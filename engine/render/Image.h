@@ -23,12 +23,12 @@
 namespace engine {
 
 class Image {
-public:
+  public:
     static constexpr int kMaxSide = 16384;  // larger pictures are refused
 
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;   // width * height * 4 bytes
+    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
     bool premultiplied = false;
 
     bool empty() const { return width <= 0 || height <= 0; }

@@ -6,7 +6,7 @@
 namespace engine {
 
 class RenderCaches {
-public:
+  public:
     // Registers purgeUnused with the Director's purge hooks (once).
     static void installPurgeHook();
     // Drops frames, fonts and then textures that nothing outside the caches holds.

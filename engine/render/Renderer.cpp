@@ -4,8 +4,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,21 +43,29 @@ bool snapToPixels(Quad* quads, std::size_t count, float texW, float texH, const 
     const float sx = grid[0], sy = grid[1], ox = grid[2], oy = grid[3];
     const float eps = 1e-3f;
     bool all = true;
-    for (Quad* q = quads, *end = quads + count; q != end; ++q) {
-        bool axisAligned = q->bl.y == q->br.y && q->tl.y == q->tr.y && q->bl.x == q->tl.x && q->br.x == q->tr.x;
+    for (Quad *q = quads, *end = quads + count; q != end; ++q) {
+        bool axisAligned =
+            q->bl.y == q->br.y && q->tl.y == q->tr.y && q->bl.x == q->tl.x && q->br.x == q->tr.x;
         float wpx = (q->br.x - q->bl.x) * sx, hpx = (q->tl.y - q->bl.y) * sy;
         float tw = std::fabs(q->br.u - q->bl.u) * texW, th = std::fabs(q->tl.v - q->bl.v) * texH;
         float u0 = std::min(q->bl.u, q->br.u) * texW, v0 = std::min(q->bl.v, q->tl.v) * texH;
-        if (!axisAligned || !(wpx > 0) || !(hpx > 0) || std::fabs(wpx - tw) > eps || std::fabs(hpx - th) > eps ||
-            std::fabs(u0 - std::round(u0)) > eps || std::fabs(v0 - std::round(v0)) > eps ||
-            std::fabs(tw - std::round(tw)) > eps || std::fabs(th - std::round(th)) > eps) {
+        if (!axisAligned || !(wpx > 0) || !(hpx > 0) || std::fabs(wpx - tw) > eps ||
+            std::fabs(hpx - th) > eps || std::fabs(u0 - std::round(u0)) > eps ||
+            std::fabs(v0 - std::round(v0)) > eps || std::fabs(tw - std::round(tw)) > eps ||
+            std::fabs(th - std::round(th)) > eps) {
             all = false;
             continue;
         }
         float px = q->bl.x * sx + ox, py = q->bl.y * sy + oy;
         float dx = (std::round(px) - px) / sx, dy = (std::round(py) - py) / sy;
-        q->bl.x += dx; q->br.x += dx; q->tl.x += dx; q->tr.x += dx;
-        q->bl.y += dy; q->br.y += dy; q->tl.y += dy; q->tr.y += dy;
+        q->bl.x += dx;
+        q->br.x += dx;
+        q->tl.x += dx;
+        q->tr.x += dx;
+        q->bl.y += dy;
+        q->br.y += dy;
+        q->tl.y += dy;
+        q->tr.y += dy;
     }
     return all;
 }
@@ -116,8 +124,12 @@ bool Renderer::ensureGL() {
     for (std::size_t q = 0; q < kQuadsPerDraw; ++q) {
         GLushort v = GLushort(q * 4);
         GLushort* i = &indices[q * 6];
-        i[0] = v; i[1] = GLushort(v + 1); i[2] = GLushort(v + 2);
-        i[3] = GLushort(v + 1); i[4] = GLushort(v + 3); i[5] = GLushort(v + 2);
+        i[0] = v;
+        i[1] = GLushort(v + 1);
+        i[2] = GLushort(v + 2);
+        i[3] = GLushort(v + 1);
+        i[4] = GLushort(v + 3);
+        i[5] = GLushort(v + 2);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
@@ -168,8 +180,9 @@ void Renderer::drawScene(Scene* scene) {
         GLint bits = 0;
         glGetIntegerv(GL_DEPTH_BITS, &bits);
         if (bits == 0) {
-            logWarning("Renderer", "depth test asked for, but the window has no depth buffer "
-                                   "(create the context with depthBits > 0)");
+            logWarning("Renderer",
+                       "depth test asked for, but the window has no depth buffer "
+                       "(create the context with depthBits > 0)");
             depthWarned_ = true;
         }
     }
@@ -188,7 +201,9 @@ void Renderer::drawScene(Scene* scene) {
 
 // --- visiting ---
 
-void Renderer::visit(Node* node) { visit(node, AffineTransform::identity()); }
+void Renderer::visit(Node* node) {
+    visit(node, AffineTransform::identity());
+}
 
 void Renderer::visit(Node* node, const AffineTransform& parentToCanvas) {
     if (!node) return;
@@ -208,7 +223,8 @@ void Renderer::visitNode(Node* node, const AffineTransform& parentToCanvas) {
 
 // --- batching ---
 
-Quad* Renderer::allocateQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, std::size_t count) {
+Quad* Renderer::allocateQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend,
+                              std::size_t count) {
     if (count == 0) return nullptr;
     if (generation_ == 0 || generation_ != GLContext::currentGeneration()) {
         if (!ensureGL()) return nullptr;
@@ -270,8 +286,8 @@ void Renderer::flush() {
     ShaderCache* shaders = ShaderCache::getInstance();
     bool exact = false;
     if (texture && pixelSnapping_)
-        exact = snapToPixels(quads_.data(), count, float(texture->getPixelsWide()), float(texture->getPixelsHigh()),
-                             pixelGrid_);
+        exact = snapToPixels(quads_.data(), count, float(texture->getPixelsWide()),
+                             float(texture->getPixelsHigh()), pixelGrid_);
     if (program && batchTexture_ && program->isStandardTextureColor() && allWhite(quads_.data(), count)) {
         // Untinted, opaque quads of the standard look: the same pixels
         // without the colour varying, which saves work per vertex and pixel.
@@ -280,7 +296,8 @@ void Renderer::flush() {
     }
     if (!program || !program->isUsable()) {
         // A program that does not build draws with the standard look instead.
-        program = shaders->getProgram(batchTexture_ ? ShaderCache::kPositionTextureColor : ShaderCache::kPositionColor);
+        program = shaders->getProgram(batchTexture_ ? ShaderCache::kPositionTextureColor
+                                                    : ShaderCache::kPositionColor);
         if (!program || !program->isUsable()) return;
     }
     if (!stateValid_) {

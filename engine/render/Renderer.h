@@ -46,7 +46,7 @@ class ShaderProgram;
 class Texture2D;
 
 class Renderer {
-public:
+  public:
     static Renderer* getInstance();
 
     // --- frames ---
@@ -99,8 +99,8 @@ public:
 
     // --- statistics of the current frame (reset at the start of drawScene) ---
     struct Stats {
-        std::size_t batches = 0;      // runs of quads sharing texture, program and blend
-        std::size_t drawCalls = 0;    // GL draw calls (a large batch may take several)
+        std::size_t batches = 0;    // runs of quads sharing texture, program and blend
+        std::size_t drawCalls = 0;  // GL draw calls (a large batch may take several)
         std::size_t quads = 0;
         std::size_t nodesVisited = 0;
     };
@@ -115,7 +115,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-private:
+  private:
     struct Target {
         std::uint32_t fbo;
         int viewport[4];
@@ -142,7 +142,7 @@ private:
     std::uint32_t batchTexture_ = 0;
     RefPtr<Texture2D> batchTextureObject_;
     bool pixelSnapping_ = true;
-    float pixelGrid_[4] = {1, 1, 0, 0};         // canvas point -> target pixel: scale x, y, offset x, y
+    float pixelGrid_[4] = {1, 1, 0, 0};  // canvas point -> target pixel: scale x, y, offset x, y
     ShaderProgram* batchProgram_ = nullptr;
     BlendFunc batchBlend_{1, 0x0303};
 
@@ -155,7 +155,7 @@ private:
     BlendFunc boundBlend_{0xFFFFFFFFu, 0xFFFFFFFFu};
     bool stateValid_ = false;
     bool softwareRasterizer_ = false;
-    bool depthWarned_ = false;        // llvmpipe and the like: pipeline the frame
+    bool depthWarned_ = false;  // llvmpipe and the like: pipeline the frame
     std::size_t quadsSinceGLFlush_ = 0;
 };
 

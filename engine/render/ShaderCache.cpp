@@ -38,8 +38,10 @@ void ShaderCache::loadDefaultShaders() {
 void ShaderCache::reloadDefaultShaders() {
     for (const char* key : {kPositionTextureColor, kPositionColor, kPositionTexture}) {
         auto it = programs_.find(key);
-        if (it == programs_.end()) makeStandard(key);
-        else it->second->reload();
+        if (it == programs_.end())
+            makeStandard(key);
+        else
+            it->second->reload();
     }
 }
 
@@ -60,9 +62,13 @@ void ShaderCache::addProgram(ShaderProgram* program, const std::string& key) {
     programs_[key] = program;
 }
 
-void ShaderCache::removeProgram(const std::string& key) { programs_.erase(key); }
+void ShaderCache::removeProgram(const std::string& key) {
+    programs_.erase(key);
+}
 
-void ShaderCache::purge() { programs_.clear(); }
+void ShaderCache::purge() {
+    programs_.clear();
+}
 
 void ShaderCache::invalidateAll() {
     for (auto& entry : programs_) entry.second->invalidate();

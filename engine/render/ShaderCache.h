@@ -21,28 +21,28 @@
 namespace engine {
 
 class ShaderCache {
-public:
+  public:
     static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
     static constexpr const char* kPositionColor = "ShaderPositionColor";
     static constexpr const char* kPositionTexture = "ShaderPositionTexture";
 
     static ShaderCache* getInstance();
 
-    void loadDefaultShaders();                // adds the missing standard programs
-    void reloadDefaultShaders();              // rebuilds the standard programs in place
+    void loadDefaultShaders();    // adds the missing standard programs
+    void reloadDefaultShaders();  // rebuilds the standard programs in place
     // The program under key; a standard name is made when missing; any other
     // missing key gives null and a log line.
     ShaderProgram* getProgram(const std::string& key);
     bool hasProgram(const std::string& key) const { return programs_.count(key) != 0; }
     void addProgram(ShaderProgram* program, const std::string& key);  // retains; replaces
     void removeProgram(const std::string& key);
-    void purge();                             // drops every program, standard ones included
+    void purge();  // drops every program, standard ones included
     std::size_t size() const { return programs_.size(); }
 
     // Every program in the table met a lost context: forget their GL names.
     void invalidateAll();
 
-private:
+  private:
     ShaderProgram* makeStandard(const std::string& key);
 
     std::unordered_map<std::string, RefPtr<ShaderProgram>> programs_;

@@ -88,24 +88,40 @@ void main() {
 
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1) return "";
     std::string text(std::size_t(length), '\0');
-    if (isProgram) glGetProgramInfoLog(object, length, nullptr, &text[0]);
-    else glGetShaderInfoLog(object, length, nullptr, &text[0]);
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, &text[0]);
+    else
+        glGetShaderInfoLog(object, length, nullptr, &text[0]);
     while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
     return text;
 }
 
 }  // namespace
 
-const char* ShaderProgram::positionTextureColorVertexShader() { return kPositionTextureColorVert; }
-const char* ShaderProgram::positionTextureColorFragmentShader() { return kPositionTextureColorFrag; }
-const char* ShaderProgram::positionColorVertexShader() { return kPositionColorVert; }
-const char* ShaderProgram::positionColorFragmentShader() { return kPositionColorFrag; }
-const char* ShaderProgram::positionTextureVertexShader() { return kPositionTextureVert; }
-const char* ShaderProgram::positionTextureFragmentShader() { return kPositionTextureFrag; }
+const char* ShaderProgram::positionTextureColorVertexShader() {
+    return kPositionTextureColorVert;
+}
+const char* ShaderProgram::positionTextureColorFragmentShader() {
+    return kPositionTextureColorFrag;
+}
+const char* ShaderProgram::positionColorVertexShader() {
+    return kPositionColorVert;
+}
+const char* ShaderProgram::positionColorFragmentShader() {
+    return kPositionColorFrag;
+}
+const char* ShaderProgram::positionTextureVertexShader() {
+    return kPositionTextureVert;
+}
+const char* ShaderProgram::positionTextureFragmentShader() {
+    return kPositionTextureFrag;
+}
 
 ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std::string& fragmentSource,
                                      const std::string& nameForLog) {
@@ -120,7 +136,9 @@ ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std:
 
 ShaderProgram::ShaderProgram() = default;
 
-ShaderProgram::~ShaderProgram() { destroyGL(); }
+ShaderProgram::~ShaderProgram() {
+    destroyGL();
+}
 
 void ShaderProgram::destroyGL() {
     if (generation_ != 0 && generation_ == GLContext::currentGeneration()) {
@@ -146,7 +164,8 @@ bool ShaderProgram::initWithSources(const std::string& vertexSource, const std::
     if (name_.empty()) name_ = "program#" + std::to_string(objectId());
     vertexSource_ = vertexSource;
     fragmentSource_ = fragmentSource;
-    standardTextureColor_ = vertexSource_ == kPositionTextureColorVert && fragmentSource_ == kPositionTextureColorFrag;
+    standardTextureColor_ =
+        vertexSource_ == kPositionTextureColorVert && fragmentSource_ == kPositionTextureColorFrag;
     linkRequested_ = false;
     if (!GLContext::current()) return true;  // compiled on first use
     generation_ = GLContext::currentGeneration();

@@ -32,7 +32,7 @@
 namespace engine {
 
 class ShaderProgram : public Ref {
-public:
+  public:
     enum AttributeIndex : unsigned { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoord = 2 };
     static constexpr const char* kAttributeNamePosition = "a_position";
     static constexpr const char* kAttributeNameColor = "a_color";
@@ -45,7 +45,7 @@ public:
     static const char* positionTextureColorFragmentShader();
     static const char* positionColorVertexShader();
     static const char* positionColorFragmentShader();
-    static const char* positionTextureVertexShader();   // no colour attribute or varying
+    static const char* positionTextureVertexShader();  // no colour attribute or varying
     static const char* positionTextureFragmentShader();
 
     // A linked program from two sources (auto-released). With a GL context a
@@ -74,7 +74,7 @@ public:
     // Makes the program current (building it first when needed). False when
     // it cannot be built or there is no context.
     bool use();
-    bool isUsable();                         // builds when needed; true when linked in this context
+    bool isUsable();  // builds when needed; true when linked in this context
     std::uint32_t getProgram() const { return program_; }
     int getUniformLocation(const char* name) const;
     int getUniformLocationForMVP() const { return uMVP_; }
@@ -93,7 +93,7 @@ public:
     const std::string& getVertexSource() const { return vertexSource_; }
     const std::string& getFragmentSource() const { return fragmentSource_; }
 
-private:
+  private:
     bool build();
     std::uint32_t compile(std::uint32_t type, const std::string& source);
     void destroyGL();
@@ -103,7 +103,7 @@ private:
     std::vector<std::pair<std::string, unsigned>> attributes_;
     bool linkRequested_ = false;
     bool standardTextureColor_ = false;
-    bool failed_ = false;                    // failed in this generation: do not retry every frame
+    bool failed_ = false;  // failed in this generation: do not retry every frame
     std::uint32_t program_ = 0, vertexShader_ = 0, fragmentShader_ = 0;
     std::uint32_t generation_ = 0;
     int uMVP_ = -1, uTexture_ = -1;

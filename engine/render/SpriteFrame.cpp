@@ -20,7 +20,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels) {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                                  Vec2 offsetInPixels, Size originalSizeInPixels) {
-    return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
+    return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels,
+                                           originalSizeInPixels);
 }
 
 bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels, bool rotated, Vec2 offsetInPixels,
@@ -42,8 +43,12 @@ Rect SpriteFrame::getRect() const {
     return Rect(rectInPixels_.origin / s, rectInPixels_.size * (1.f / s));
 }
 
-Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ / scaleFactor(); }
+Vec2 SpriteFrame::getOffset() const {
+    return offsetInPixels_ / scaleFactor();
+}
 
-Size SpriteFrame::getOriginalSize() const { return originalSizeInPixels_ * (1.f / scaleFactor()); }
+Size SpriteFrame::getOriginalSize() const {
+    return originalSizeInPixels_ * (1.f / scaleFactor());
+}
 
 }  // namespace engine

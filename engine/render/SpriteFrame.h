@@ -18,11 +18,11 @@
 namespace engine {
 
 class SpriteFrame : public Ref {
-public:
+  public:
     // An untrimmed frame: offset zero, original size = rect size.
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels);
-    static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated, Vec2 offsetInPixels,
-                               Size originalSizeInPixels);
+    static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+                               Vec2 offsetInPixels, Size originalSizeInPixels);
     bool init(Texture2D* texture, const Rect& rectInPixels, bool rotated, Vec2 offsetInPixels,
               Size originalSizeInPixels);
 
@@ -32,16 +32,16 @@ public:
     Vec2 getOffsetInPixels() const { return offsetInPixels_; }
     Size getOriginalSizeInPixels() const { return originalSizeInPixels_; }
 
-    Rect getRect() const;            // points
-    Vec2 getOffset() const;          // points
-    Size getOriginalSize() const;    // points
+    Rect getRect() const;          // points
+    Vec2 getOffset() const;        // points
+    Size getOriginalSize() const;  // points
 
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 
     SpriteFrame() = default;
 
-private:
+  private:
     RefPtr<Texture2D> texture_;
     Rect rectInPixels_;
     bool rotated_ = false;

@@ -52,10 +52,10 @@ bool parseFrame(const std::string& name, const PlistValue& entry, ParsedFrame& o
         return false;
     }
     out.sourceSize = out.rect.size;
-    if (entry.hasKey("sourceSize") &&
-        (!parseSize(entry.stringForKey("sourceSize"), out.sourceSize) || out.sourceSize.width <= 0 ||
-         out.sourceSize.height <= 0)) {
-        fault = "frame '" + name + "' has a malformed sourceSize ('" + entry.stringForKey("sourceSize") + "')";
+    if (entry.hasKey("sourceSize") && (!parseSize(entry.stringForKey("sourceSize"), out.sourceSize) ||
+                                       out.sourceSize.width <= 0 || out.sourceSize.height <= 0)) {
+        fault =
+            "frame '" + name + "' has a malformed sourceSize ('" + entry.stringForKey("sourceSize") + "')";
         return false;
     }
     return true;
@@ -68,9 +68,13 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return cache;
 }
 
-SpriteFrameCache::SpriteFrameCache() { RenderCaches::installPurgeHook(); }
+SpriteFrameCache::SpriteFrameCache() {
+    RenderCaches::installPurgeHook();
+}
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSheet(plist, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSheet(plist, nullptr);
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     return addSheet(plist, &textureFile);
@@ -125,7 +129,8 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* tex
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(page);
     if (!texture) {
-        logWarning("SpriteFrames", "%s: page '%s' cannot be loaded; no frames added", plist.c_str(), page.c_str());
+        logWarning("SpriteFrames", "%s: page '%s' cannot be loaded; no frames added", plist.c_str(),
+                   page.c_str());
         return false;
     }
     for (const ParsedFrame& f : parsed) {
@@ -174,7 +179,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return f;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = framesOfFile_.find(plist);
@@ -185,8 +192,10 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second->referenceCount() == 1) it = frames_.erase(it);
-        else ++it;
+        if (it->second->referenceCount() == 1)
+            it = frames_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -33,7 +33,7 @@ namespace engine {
 class PlistValue;
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
 
     // True when the sheet's frames are in the cache afterwards.
@@ -49,13 +49,13 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeUnusedSpriteFrames();
-    void removeSpriteFrames();                                          // all
+    void removeSpriteFrames();  // all
 
     std::size_t count() const { return frames_.size(); }
     // Frame names of a loaded sheet, in file order.
     std::vector<std::string> frameNamesOfFile(const std::string& plist) const;
 
-private:
+  private:
     SpriteFrameCache();
     bool addSheet(const std::string& plist, const std::string* textureOverride);
 

@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool isPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 int nextPowerOfTwo(int v) {
     int p = 1;
@@ -37,8 +39,10 @@ std::vector<std::uint8_t> resampleWrapped(const std::vector<std::uint8_t>& src, 
             float tx = fx - x0;
             int xa = (x0 % sw + sw) % sw, xb = ((x0 + 1) % sw + sw) % sw;
             for (int c = 0; c < 4; ++c) {
-                float p00 = src[(std::size_t(ya) * sw + xa) * 4 + c], p10 = src[(std::size_t(ya) * sw + xb) * 4 + c];
-                float p01 = src[(std::size_t(yb) * sw + xa) * 4 + c], p11 = src[(std::size_t(yb) * sw + xb) * 4 + c];
+                float p00 = src[(std::size_t(ya) * sw + xa) * 4 + c],
+                      p10 = src[(std::size_t(ya) * sw + xb) * 4 + c];
+                float p01 = src[(std::size_t(yb) * sw + xa) * 4 + c],
+                      p11 = src[(std::size_t(yb) * sw + xb) * 4 + c];
                 float v = (p00 * (1 - tx) + p10 * tx) * (1 - ty) + (p01 * (1 - tx) + p11 * tx) * ty;
                 dst[(std::size_t(y) * dw + x) * 4 + c] = std::uint8_t(std::min(255.f, v + 0.5f));
             }
@@ -140,7 +144,8 @@ bool Texture2D::upload() {
     if (repeat && data && (!isPowerOfTwo(w) || !isPowerOfTwo(h)) &&
         !(GLContext::current() && GLContext::current()->hasExtension("GL_OES_texture_npot"))) {
         int pw = nextPowerOfTwo(w), ph = nextPowerOfTwo(h);
-        logInfo("Texture", "%s: %dx%d tiles, resampled to %dx%d for repeat wrapping", path_.c_str(), w, h, pw, ph);
+        logInfo("Texture", "%s: %dx%d tiles, resampled to %dx%d for repeat wrapping", path_.c_str(), w, h, pw,
+                ph);
         resampled = resampleWrapped(pixels_, w, h, pw, ph);
         data = resampled.data();
         w = pw;
@@ -214,7 +219,9 @@ void Texture2D::setRepeat(bool repeat) {
     setTexParameters(p);
 }
 
-bool Texture2D::isRepeat() const { return params_.wrapS == GL_REPEAT || params_.wrapT == GL_REPEAT; }
+bool Texture2D::isRepeat() const {
+    return params_.wrapS == GL_REPEAT || params_.wrapT == GL_REPEAT;
+}
 
 Color4B Texture2D::getPixel(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);

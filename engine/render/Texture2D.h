@@ -28,7 +28,7 @@
 namespace engine {
 
 class Texture2D : public Ref {
-public:
+  public:
     struct TexParams {
         std::uint32_t minFilter, magFilter, wrapS, wrapT;  // GL enums
     };
@@ -44,7 +44,7 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSizeInPixels() const { return Size(float(width_), float(height_)); }
-    Size getContentSize() const;                      // in points (pixels / content scale factor)
+    Size getContentSize() const;  // in points (pixels / content scale factor)
     bool hasPremultipliedAlpha() const { return true; }
 
     // The GL texture name in the current context (0 without a context).
@@ -57,9 +57,9 @@ public:
 
     void setTexParameters(const TexParams& params);
     const TexParams& getTexParameters() const { return params_; }
-    void setAntiAliasTexParameters();                 // linear filtering
-    void setAliasTexParameters();                     // nearest filtering
-    void setRepeat(bool repeat);                      // wrap REPEAT on both axes, else CLAMP_TO_EDGE
+    void setAntiAliasTexParameters();  // linear filtering
+    void setAliasTexParameters();      // nearest filtering
+    void setRepeat(bool repeat);       // wrap REPEAT on both axes, else CLAMP_TO_EDGE
     bool isRepeat() const;
 
     // Called by the renderer with the texture bound: a linearly filtered
@@ -79,7 +79,7 @@ public:
     Texture2D();
     ~Texture2D() override;
 
-private:
+  private:
     std::uint32_t nameAfterUpload();
     bool upload();
     void applyParams();
@@ -91,7 +91,7 @@ private:
     std::uint32_t name_ = 0;
     std::uint32_t generation_ = 0;
     bool uploadFailed_ = false;
-    bool drawNearest_ = false;       // the GL filter is NEAREST in place of LINEAR
+    bool drawNearest_ = false;  // the GL filter is NEAREST in place of LINEAR
 };
 
 }  // namespace engine

@@ -64,8 +64,10 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture) it = textures_.erase(it);
-        else ++it;
+        if (it->second.get() == texture)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -87,7 +89,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::reloadAllTextures() {
     for (auto& entry : textures_) entry.second->invalidateGL();

@@ -22,7 +22,7 @@
 namespace engine {
 
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
 
     Texture2D* addImage(const std::string& name);
@@ -41,7 +41,7 @@ public:
     std::size_t totalBytes() const;
     std::vector<std::string> keys() const;
 
-private:
+  private:
     TextureCache();
     std::string keyFor(const std::string& name) const;
 

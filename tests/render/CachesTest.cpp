@@ -5,11 +5,11 @@
 #include <zlib.h>
 
 #include "RenderFixture.h"
-#include "support/LogCapture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -36,7 +36,8 @@ std::string container(std::uint16_t version, std::uint16_t format, std::uint32_t
 std::string zlibOf(const std::string& raw) {
     uLongf n = compressBound(uLong(raw.size()));
     std::string z(n, '\0');
-    compress(reinterpret_cast<Bytef*>(&z[0]), &n, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    compress(reinterpret_cast<Bytef*>(&z[0]), &n, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
     z.resize(n);
     return z;
 }
@@ -46,12 +47,13 @@ std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
     std::string png = makePNG(2, 2, [](int, int) { return kRed; });
     std::string ihdr = "IHDR" + be32(w) + be32(h) + png.substr(24, 5);
     png.replace(16, 8, be32(w) + be32(h));
-    png.replace(29, 4, be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())))));
+    png.replace(
+        29, 4, be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())))));
     return png;
 }
 
 class CachesTest : public RenderTest {
-protected:
+  protected:
     void TearDown() override {
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
@@ -84,14 +86,15 @@ TEST_F(CachesTest, PngAndContainerDecodeToPremultipliedPixels) {
         EXPECT_EQ(t->getPixel(3, 0), kClear) << "outside";
     }
     // One texture per file, however often it is asked for.
-    EXPECT_EQ(TextureCache::getInstance()->addImage("pic.png"), TextureCache::getInstance()->addImage("./pic.png"));
+    EXPECT_EQ(TextureCache::getInstance()->addImage("pic.png"),
+              TextureCache::getInstance()->addImage("./pic.png"));
 }
 
 TEST_F(CachesTest, MalformedPicturesAreRefusedWithTheirFault) {
     TempRoot root;
     std::string png = makePNG(4, 4, [](int, int) { return kRed; });
     std::string corrupt = png;
-    corrupt[png.size() - 20] ^= 0x55;   // inside IDAT
+    corrupt[png.size() - 20] ^= 0x55;  // inside IDAT
     std::string raw(16 * 4, '\x7f');
     struct Case {
         const char* name;
@@ -138,7 +141,7 @@ TEST_F(CachesTest, UnusedTexturesAreDropped) {
     cache->addImage("b.png");
     AutoreleasePool::shared().drain();
     EXPECT_EQ(cache->count(), 2u);
-    Director::getInstance()->purgeCachedData();   // the caches' purge hook
+    Director::getInstance()->purgeCachedData();  // the caches' purge hook
     EXPECT_EQ(cache->count(), 1u);
     EXPECT_NE(cache->getTextureForKey("a.png"), nullptr);
     EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
@@ -178,25 +181,25 @@ TEST_F(CachesTest, TrimmedFramesDrawWhereTheUntrimmedPictureHadThem) {
     root.write("sheets/items.plist", kSheet);
     root.write("sheets/page.png", pagePNG());
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    ASSERT_TRUE(frames->addSpriteFramesWithFile("sheets/items.plist"));   // page found beside the plist
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("sheets/items.plist"));  // page found beside the plist
     EXPECT_EQ(frames->count(), 2u);
 
     Sprite* corner = Sprite::createWithSpriteFrameName("corner.png");
     EXPECT_EQ(corner->getContentSize(), Size(8, 8)) << "the untrimmed size";
     corner->setAnchorPoint(Vec2());
     corner->setPosition(40, 40);
-    corner->setScale(4);   // 32x32 on screen; the block covers x 56..72, y 56..72
+    corner->setScale(4);  // 32x32 on screen; the block covers x 56..72, y 56..72
     Pixels px = render(corner);
     EXPECT_TRUE(colorNear(px.at(64, 64), kBlue));
     EXPECT_TRUE(colorNear(px.at(48, 48), kBlack)) << "trimmed away: nothing drawn";
-    corner->setFlipX(true);   // the block moves to the left half
+    corner->setFlipX(true);  // the block moves to the left half
     px = render(corner);
     EXPECT_TRUE(colorNear(px.at(48, 64), kBlue));
     EXPECT_TRUE(colorNear(px.at(64, 64), kBlack));
 
     // The texels under a point, for pixel-exact hit tests.
     Color4B texel;
-    EXPECT_TRUE(corner->texelAt(Vec2(1, 7), texel));   // flipped: the block is at the left now
+    EXPECT_TRUE(corner->texelAt(Vec2(1, 7), texel));  // flipped: the block is at the left now
     EXPECT_EQ(texel, kBlue);
     EXPECT_FALSE(corner->texelAt(Vec2(6, 2), texel)) << "outside the trimmed quad";
     EXPECT_TRUE(corner->containsOpaquePixelAt(Vec2(44, 68)));
@@ -235,9 +238,14 @@ TEST_F(CachesTest, MissingFramesAndMalformedSheets) {
     } cases[] = {
         {"notxml.plist", "frames = {}", "no frames added"},
         {"noframes.plist", variant("<key>frames</key>", "<key>sprites</key>"), "frames"},
-        {"badrect.plist", variant("{{4,0},{4,4}}</string><key>offset", "{{4,0},{4}}</string><key>offset"), "corner.png"},
-        {"outside.plist", variant("{{4,0},{4,4}}</string><key>offset", "{{6,0},{4,4}}</string><key>offset"), "outside"},
-        {"rotated.plist", variant("<false/><key>sourceColorRect</key><string>{{4", "<true/><key>sourceColorRect</key><string>{{4"), "rotated"},
+        {"badrect.plist", variant("{{4,0},{4,4}}</string><key>offset", "{{4,0},{4}}</string><key>offset"),
+         "corner.png"},
+        {"outside.plist", variant("{{4,0},{4,4}}</string><key>offset", "{{6,0},{4,4}}</string><key>offset"),
+         "outside"},
+        {"rotated.plist",
+         variant("<false/><key>sourceColorRect</key><string>{{4",
+                 "<true/><key>sourceColorRect</key><string>{{4"),
+         "rotated"},
         {"badoffset.plist", variant("{2,2}", "{2;2}"), "offset"},
         {"nopage.plist", variant("page.png", "missing.png"), "missing.png"},
         {"escape.plist", variant("page.png", "../../page.png"), "page.png"},

@@ -83,7 +83,7 @@ TEST_F(RenderTest, CanvasIsDrawnThroughTheCroppingViewport) {
     // 10 points top and bottom, so the canvas row y=10 is the window's bottom.
     GLView::getInstance()->setDesignResolutionSize(80, 80, ResolutionPolicy::NoBorder);
     LayerColor* band = LayerColor::create(Color4B(255, 0, 0, 255), 80, 10);
-    band->setPosition(0, 10);   // canvas y 10..20 -> window y 0..20
+    band->setPosition(0, 10);  // canvas y 10..20 -> window y 0..20
     Pixels px = render(band);
     EXPECT_TRUE(colorNear(px.at(5, 5), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(colorNear(px.at(155, 18), Color4B(255, 0, 0, 255)));

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "support/LogCapture.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/TextureCache.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -39,7 +39,7 @@ const char* kFnt =
     "kerning first=65 second=66 amount=-2\n";
 
 class LabelTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         char pattern[] = "/tmp/hs_render_labelXXXXXX";
@@ -65,8 +65,7 @@ protected:
     }
     static std::string rects(const Label* label) {
         std::string out;
-        for (const Label::GlyphQuad& g : label->getGlyphs())
-            out += toString(g.rect) + " ";
+        for (const Label::GlyphQuad& g : label->getGlyphs()) out += toString(g.rect) + " ";
         return out;
     }
     std::string dir_;
@@ -75,10 +74,12 @@ protected:
 }  // namespace
 
 TEST_F(LabelTest, GlyphsFollowTheMetricsInEachAlignment) {
-    const std::string text = "AB\n\xC3\xA9" "A";   // "AB" newline "éA"
+    const std::string text =
+        "AB\n\xC3\xA9"
+        "A";  // "AB" newline "éA"
     struct Case {
         TextAlignment alignment;
-        const char* glyphs;   // A, B on line 1 (12 wide, shifted), é, A on line 2 (16 wide)
+        const char* glyphs;  // A, B on line 1 (12 wide, shifted), é, A on line 2 (16 wide)
     } cases[] = {
         {TextAlignment::Left, "{{1,14},{6,8}} {{6,14},{4,6}} {{1,2},{6,10}} {{9,2},{6,8}} "},
         {TextAlignment::Center, "{{3,14},{6,8}} {{8,14},{4,6}} {{1,2},{6,10}} {{9,2},{6,8}} "},
@@ -93,7 +94,10 @@ TEST_F(LabelTest, GlyphsFollowTheMetricsInEachAlignment) {
 }
 
 TEST_F(LabelTest, RendersTheAccentedLineWhereTheMetricsSay) {
-    Label* label = Label::create("AB\n\xC3\xA9" "A", "blocks.fnt", 0, TextAlignment::Right);
+    Label* label = Label::create(
+        "AB\n\xC3\xA9"
+        "A",
+        "blocks.fnt", 0, TextAlignment::Right);
     label->setAnchorPoint(Vec2());
     label->setPosition(20, 30);
     label->setScale(2);
@@ -112,7 +116,7 @@ TEST_F(LabelTest, RendersTheAccentedLineWhereTheMetricsSay) {
 
 TEST_F(LabelTest, WrapsAtSpacesAndInsideOverlongWords) {
     Label* label = Label::create("AB AB ABABAB", "blocks.fnt", 24, TextAlignment::Left);
-    ASSERT_EQ(label->getLineCount(), 4u);   // "AB" / "AB" / "ABAB" / "AB"
+    ASSERT_EQ(label->getLineCount(), 4u);  // "AB" / "AB" / "ABAB" / "AB"
     EXPECT_EQ(label->getContentSize(), Size(24, 48));
     std::vector<int> perLine(4, 0);
     for (const Label::GlyphQuad& g : label->getGlyphs()) ++perLine[std::size_t(g.line)];
@@ -134,12 +138,12 @@ TEST_F(LabelTest, WrapsAtSpacesAndInsideOverlongWords) {
 
 TEST_F(LabelTest, MissingGlyphsAreSkippedWithOneLogLine) {
     testsupport::LogCapture log;
-    Label* label = Label::create("AxAx\xE2\x82\xAC", "blocks.fnt");   // x and the euro sign are missing
+    Label* label = Label::create("AxAx\xE2\x82\xAC", "blocks.fnt");  // x and the euro sign are missing
     EXPECT_EQ(label->getGlyphs().size(), 2u);
     EXPECT_EQ(label->getContentSize().width, 16) << "missing glyphs take no room";
     EXPECT_EQ(log.warningCount(), 1u);
     EXPECT_TRUE(log.hasWarning({"blocks.fnt", "U+0078", "U+20AC"}));
-    label->setAlignment(TextAlignment::Right);   // the same text laid out again: no new line
+    label->setAlignment(TextAlignment::Right);  // the same text laid out again: no new line
     EXPECT_EQ(log.warningCount(), 1u);
     // Malformed UTF-8 shows as the replacement character, which is missing too.
     Label::create("A\xC3", "blocks.fnt");
@@ -189,7 +193,7 @@ TEST_F(LabelTest, MalformedFontFiles) {
         Label* label = Label::create("AB", c.file);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize(), Size()) << c.file;
-        render(label);   // draws nothing, does not crash
+        render(label);  // draws nothing, does not crash
     }
     EXPECT_EQ(Label::create("AB", "absent.fnt")->getString(), "AB");
 }

@@ -20,7 +20,7 @@ namespace {
 
 // A layer at priority 0 that claims every touch and counts what it gets.
 class RecordingLayer : public Layer {
-public:
+  public:
     static RecordingLayer* create() {
         auto* l = new RecordingLayer();
         l->init();
@@ -37,7 +37,7 @@ public:
 };
 
 class MenuTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         tex_ = makeTexture(4, 4, [](int, int) { return Color4B(255, 255, 255, 255); });
@@ -85,7 +85,7 @@ protected:
 TEST_F(MenuTest, ClaimsTouchesOnItemsBeforeLayersAtPriorityZero) {
     std::vector<std::string> log;
     MenuItemSprite* a = item(&log, "a");
-    a->setPosition(-20, 0);   // covers x 50..70, y 55..65 on the canvas
+    a->setPosition(-20, 0);  // covers x 50..70, y 55..65 on the canvas
     Menu* menu = addMenu({a});
     EXPECT_TRUE(touches()->isRegistered(menu));
 
@@ -94,7 +94,7 @@ TEST_F(MenuTest, ClaimsTouchesOnItemsBeforeLayersAtPriorityZero) {
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     EXPECT_EQ(background_->began, 0) << "the menu swallowed the touch";
 
-    began({100, 60});   // not on an item: the menu lets it through
+    began({100, 60});  // not on an item: the menu lets it through
     ended({100, 60});
     EXPECT_EQ(background_->began, 1);
     EXPECT_EQ(background_->ended, 1);
@@ -122,8 +122,8 @@ TEST_F(MenuTest, SelectionFollowsTheFingerAndReleaseActivates) {
     std::vector<std::string> log;
     MenuItemSprite* a = item(&log, "a");
     MenuItemSprite* b = item(&log, "b");
-    a->setPosition(-20, 0);   // x 50..70
-    b->setPosition(20, 0);    // x 90..110
+    a->setPosition(-20, 0);  // x 50..70
+    b->setPosition(20, 0);   // x 90..110
     addMenu({a, b});
 
     began({60, 60});
@@ -134,7 +134,7 @@ TEST_F(MenuTest, SelectionFollowsTheFingerAndReleaseActivates) {
     EXPECT_FALSE(a->isSelected());
     EXPECT_TRUE(a->getNormalImage()->isVisible());
     EXPECT_TRUE(b->isSelected());
-    moved({80, 90});   // off every item
+    moved({80, 90});  // off every item
     EXPECT_FALSE(b->isSelected());
     ended({80, 90});
     EXPECT_TRUE(log.empty()) << "released outside: nothing activated";
@@ -185,7 +185,8 @@ TEST_F(MenuTest, ToggleShowsTheNextItemBeforeItsCallBack) {
     MenuItemSprite* on = item(&unused, "on");
     MenuItemSprite* off = item(&unused, "off");
     MenuItemToggle* toggle = MenuItemToggle::create(nullptr, {on, off});
-    toggle->setCallback([&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); });
+    toggle->setCallback(
+        [&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); });
     EXPECT_EQ(toggle->getContentSize(), Size(20, 10));
     EXPECT_EQ(toggle->selectedItem(), on);
     addMenu({toggle});
@@ -198,7 +199,7 @@ TEST_F(MenuTest, ToggleShowsTheNextItemBeforeItsCallBack) {
     EXPECT_EQ(toggle->selectedItem(), off);
     EXPECT_EQ(off->getParent(), toggle);
     EXPECT_EQ(on->getParent(), nullptr);
-    toggle->setSelectedIndex(7);   // out of range: ignored
+    toggle->setSelectedIndex(7);  // out of range: ignored
     EXPECT_EQ(toggle->getSelectedIndex(), 1u);
 }
 
@@ -222,13 +223,13 @@ TEST_F(MenuTest, AlignItemsWithPadding) {
     MenuItemSprite* a = item(&log, "a");
     MenuItemSprite* b = item(&log, "b");
     MenuItemSprite* c = item(&log, "c");
-    b->setScale(2);   // 40x20
+    b->setScale(2);  // 40x20
     Menu* menu = Menu::create({a, b, c});
-    menu->alignItemsVerticallyWithPadding(5);   // total 10 + 20 + 10 + 2*5 = 50
+    menu->alignItemsVerticallyWithPadding(5);  // total 10 + 20 + 10 + 2*5 = 50
     EXPECT_EQ(a->getPosition(), Vec2(0, 20));
     EXPECT_EQ(b->getPosition(), Vec2(0, 0));
     EXPECT_EQ(c->getPosition(), Vec2(0, -20));
-    menu->alignItemsHorizontallyWithPadding(10);   // total 20 + 40 + 20 + 2*10 = 100
+    menu->alignItemsHorizontallyWithPadding(10);  // total 20 + 40 + 20 + 2*10 = 100
     EXPECT_EQ(a->getPosition(), Vec2(-40, 0));
     EXPECT_EQ(b->getPosition(), Vec2(0, 0));
     EXPECT_EQ(c->getPosition(), Vec2(40, 0));

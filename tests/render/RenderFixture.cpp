@@ -35,7 +35,10 @@ Image makeImage(int w, int h, const std::function<Color4B(int, int)>& fn) {
         for (int x = 0; x < w; ++x) {
             Color4B c = fn(x, y);
             std::uint8_t* p = &img.pixels[(std::size_t(y) * w + x) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     return img;
 }
@@ -64,7 +67,8 @@ TempRoot::~TempRoot() {
 
 void TempRoot::write(const std::string& name, const std::string& bytes) const {
     std::size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) std::system(("mkdir -p '" + path_ + "/" + name.substr(0, slash) + "'").c_str());
+    if (slash != std::string::npos)
+        std::system(("mkdir -p '" + path_ + "/" + name.substr(0, slash) + "'").c_str());
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
 }
 
@@ -87,7 +91,9 @@ void RenderTest::TearDown() {
     AutoreleasePool::shared().drain();
 }
 
-std::string RenderTest::dataDir() const { return std::string(HS_SOURCE_DIR) + "/tests/render/data"; }
+std::string RenderTest::dataDir() const {
+    return std::string(HS_SOURCE_DIR) + "/tests/render/data";
+}
 
 Pixels RenderTest::render(Node* root) {
     RefPtr<Scene> scene = Scene::create();

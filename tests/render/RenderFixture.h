@@ -26,7 +26,7 @@
 
 namespace rendertest {
 
-constexpr int kWidth = 160;   // the test window, in pixels (canvas points at scale 1)
+constexpr int kWidth = 160;  // the test window, in pixels (canvas points at scale 1)
 constexpr int kHeight = 120;
 
 // The context every test draws into (created once, on first use).
@@ -34,8 +34,8 @@ engine::GLContext* context();
 
 struct Pixels {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;   // bottom row first
-    engine::Color4B at(int x, int y) const {   // y counted from the bottom
+    std::vector<std::uint8_t> rgba;           // bottom row first
+    engine::Color4B at(int x, int y) const {  // y counted from the bottom
         if (x < 0 || y < 0 || x >= width || y >= height) return engine::Color4B(0, 0, 0, 0);
         const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
         return engine::Color4B(p[0], p[1], p[2], p[3]);
@@ -47,9 +47,9 @@ inline ::testing::AssertionResult colorNear(engine::Color4B got, engine::Color4B
     if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance &&
         d(got.a, want.a) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
-                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << "," << int(want.a) << ")";
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                         << "," << int(got.a) << ") want (" << int(want.r) << ","
+                                         << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
 }
 
 // A texture whose texel (x, y) (y from the top) is fn(x, y), straight alpha.
@@ -59,18 +59,18 @@ std::string makePNG(int w, int h, const std::function<engine::Color4B(int, int)>
 
 // A temporary folder made the resource root for one test, removed after it.
 class TempRoot {
-public:
+  public:
     TempRoot();
     ~TempRoot();
     const std::string& path() const { return path_; }
     void write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::string path_;
 };
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

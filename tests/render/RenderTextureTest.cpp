@@ -70,9 +70,9 @@ TEST_F(RenderTest, TwoColourOverlapWithChannelMasks) {
     Renderer* r = Renderer::getInstance();
     rt->beginWithClear(0, 0, 0, 0);
     r->setColorMask(true, false, false, true);
-    rt->visit(placed(hole, Rect(20, 20, 40, 40)));      // opaque x 20..40
+    rt->visit(placed(hole, Rect(20, 20, 40, 40)));  // opaque x 20..40
     r->setColorMask(false, true, false, true);
-    rt->visit(placed(white, Rect(30, 30, 40, 10)));     // x 30..70, y 30..40
+    rt->visit(placed(white, Rect(30, 30, 40, 10)));  // x 30..70, y 30..40
     r->setColorMask(true, true, true, true);
     std::vector<std::uint8_t> px;
     ASSERT_TRUE(rt->readPixels(Rect(30, 30, 30, 10), px));  // the boxes' overlap
@@ -86,9 +86,8 @@ TEST_F(RenderTest, TwoColourOverlapWithChannelMasks) {
 
 TEST_F(RenderTest, AlphaOnlyLightsCutTheDarkness) {
     RefPtr<RenderTexture> rt = RenderTexture::create(kWidth, kHeight);
-    RefPtr<Texture2D> light = makeTexture(4, 4, [](int x, int) {
-        return x < 2 ? Color4B(255, 255, 255, 255) : Color4B(255, 255, 255, 128);
-    });
+    RefPtr<Texture2D> light = makeTexture(
+        4, 4, [](int x, int) { return x < 2 ? Color4B(255, 255, 255, 255) : Color4B(255, 255, 255, 128); });
     Sprite* s = placed(light, Rect(40, 40, 40, 40));
     s->setBlendFunc(0 /* GL_ZERO */, 0x0303 /* GL_ONE_MINUS_SRC_ALPHA */);
     Renderer* r = Renderer::getInstance();
@@ -123,7 +122,7 @@ TEST_F(RenderTest, RenderTextureShowsUprightCentredOnItsPosition) {
     rt->beginWithClear(0, 0, 0, 0);
     rt->visit(s);
     rt->end();
-    rt->setPosition(80, 60);   // covers x 60..100, y 40..80
+    rt->setPosition(80, 60);  // covers x 60..100, y 40..80
     Pixels px = render(rt.get());
     EXPECT_TRUE(colorNear(px.at(70, 70), Color4B(255, 0, 0, 255))) << "top-left";
     EXPECT_TRUE(colorNear(px.at(90, 70), Color4B(0, 255, 0, 255))) << "top-right";

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "support/LogCapture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderCaches.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/ShaderProgram.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -30,7 +30,8 @@ void main() {
 )";
 
 Sprite* redSquare() {
-    Sprite* s = Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return Color4B(255, 0, 0, 255); }));
+    Sprite* s =
+        Sprite::createWithTexture(makeTexture(4, 4, [](int, int) { return Color4B(255, 0, 0, 255); }));
     s->setPosition(80, 60);
     s->setScale(5);
     return s;
@@ -41,8 +42,9 @@ Sprite* redSquare() {
 TEST_F(RenderTest, CustomFragmentShaderWithTheStandardVertexShader) {
     // The game's way: sources, the attributes it binds, link, uniforms.
     RefPtr<ShaderProgram> grey = new ShaderProgram();
-    grey->release();   // RefPtr holds the only reference
-    ASSERT_TRUE(grey->initWithSources(ShaderProgram::positionTextureColorVertexShader(), kGreyFragment, "grey"));
+    grey->release();  // RefPtr holds the only reference
+    ASSERT_TRUE(
+        grey->initWithSources(ShaderProgram::positionTextureColorVertexShader(), kGreyFragment, "grey"));
     grey->addAttribute(ShaderProgram::kAttributeNamePosition, ShaderProgram::kAttribPosition);
     grey->addAttribute(ShaderProgram::kAttributeNameTexCoord, ShaderProgram::kAttribTexCoord);
     ASSERT_TRUE(grey->link());
@@ -52,33 +54,38 @@ TEST_F(RenderTest, CustomFragmentShaderWithTheStandardVertexShader) {
     Sprite* s = redSquare();
     s->setShaderProgram(grey);
     EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(76, 76, 76, 255), 2));
-    s->setColor(Color3B(255, 0, 0));   // a_color reaches the custom shader too
+    s->setColor(Color3B(255, 0, 0));  // a_color reaches the custom shader too
     EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(76, 0, 0, 255), 2));
-    s->setShaderProgram(nullptr);      // back to the standard look
-    EXPECT_EQ(s->getShaderProgram(), ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor));
+    s->setShaderProgram(nullptr);  // back to the standard look
+    EXPECT_EQ(s->getShaderProgram(),
+              ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor));
     EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(255, 0, 0, 255), 2));
 }
 
 TEST_F(RenderTest, BrokenShadersAreReportedAndTheStandardLookStays) {
     testsupport::LogCapture log;
-    EXPECT_EQ(ShaderProgram::create(ShaderProgram::positionTextureColorVertexShader(), "void main() { oops }", "Broken.fsh"),
+    EXPECT_EQ(ShaderProgram::create(ShaderProgram::positionTextureColorVertexShader(), "void main() { oops }",
+                                    "Broken.fsh"),
               nullptr);
     EXPECT_TRUE(log.hasWarning({"Broken.fsh", "fragment", "compile"}));
     // Linking fails: a varying the vertex shader does not write is read.
     log.clear();
     RefPtr<ShaderProgram> p = new ShaderProgram();
     p->release();
-    p->initWithSources(ShaderProgram::positionTextureColorVertexShader(),
-                       "precision mediump float; varying vec3 v_other; void main() { gl_FragColor = vec4(v_other, 1.0); }",
-                       "Unlinked.fsh");
+    p->initWithSources(
+        ShaderProgram::positionTextureColorVertexShader(),
+        "precision mediump float; varying vec3 v_other; void main() { gl_FragColor = vec4(v_other, 1.0); }",
+        "Unlinked.fsh");
     EXPECT_FALSE(p->link());
     EXPECT_TRUE(log.hasWarning({"Unlinked.fsh", "link"}));
     Sprite* s = redSquare();
     s->setShaderProgram(p);
-    EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(255, 0, 0, 255), 2)) << "drawn with the standard program";
+    EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(255, 0, 0, 255), 2))
+        << "drawn with the standard program";
     // An empty source is an error too.
     log.clear();
-    EXPECT_EQ(ShaderProgram::create(ShaderProgram::positionTextureColorVertexShader(), "", "Empty.fsh"), nullptr);
+    EXPECT_EQ(ShaderProgram::create(ShaderProgram::positionTextureColorVertexShader(), "", "Empty.fsh"),
+              nullptr);
     EXPECT_TRUE(log.hasWarning({"Empty.fsh", "empty"}));
 }
 
@@ -109,7 +116,8 @@ TEST_F(RenderTest, ShaderCacheNamesTheStandardPrograms) {
     testsupport::LogCapture log;
     EXPECT_EQ(cache->getProgram("ShaderRune"), nullptr);
     EXPECT_TRUE(log.hasWarning({"ShaderRune"}));
-    RefPtr<ShaderProgram> rune = ShaderProgram::create(ShaderProgram::positionTextureColorVertexShader(), kGreyFragment);
+    RefPtr<ShaderProgram> rune =
+        ShaderProgram::create(ShaderProgram::positionTextureColorVertexShader(), kGreyFragment);
     cache->addProgram(rune, "ShaderRune");
     EXPECT_EQ(cache->getProgram("ShaderRune"), rune.get());
     // Emptied and reloaded, as after a return from the background.
@@ -119,7 +127,7 @@ TEST_F(RenderTest, ShaderCacheNamesTheStandardPrograms) {
     cache->loadDefaultShaders();
     EXPECT_TRUE(cache->hasProgram(ShaderCache::kPositionTextureColor));
     EXPECT_NE(cache->getProgram(ShaderCache::kPositionTextureColor), before.get());
-    Sprite* s = redSquare();   // a node still holding the old program draws fine
+    Sprite* s = redSquare();  // a node still holding the old program draws fine
     s->setShaderProgram(before);
     EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(255, 0, 0, 255), 2));
 }

@@ -6,8 +6,8 @@
 #include "RenderFixture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "support/LogCapture.h"
 #include "engine/render/RenderTypes.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -36,8 +36,8 @@ struct PlacementCase {
     float scaleX, scaleY;
     float rotation;
     bool flipX, flipY;
-    bool inParent;                      // placed inside a moved, scaled parent
-    Vec2 red, green, blue, white;       // window pixels (y up) where each quadrant must show
+    bool inParent;                 // placed inside a moved, scaled parent
+    Vec2 red, green, blue, white;  // window pixels (y up) where each quadrant must show
 };
 
 }  // namespace
@@ -76,18 +76,103 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpritePlacementTest,
     ::testing::Values(
         // 8x6 at scale 4 from (40,30): x 40..72, y 30..54
-        PlacementCase{"anchor00", {40, 30}, {0, 0}, 4, 4, 0, false, false, false, {48, 48}, {64, 48}, {48, 36}, {64, 36}},
+        PlacementCase{"anchor00",
+                      {40, 30},
+                      {0, 0},
+                      4,
+                      4,
+                      0,
+                      false,
+                      false,
+                      false,
+                      {48, 48},
+                      {64, 48},
+                      {48, 36},
+                      {64, 36}},
         // centred on (80,60): x 64..96, y 48..72
-        PlacementCase{"centred", {80, 60}, {0.5f, 0.5f}, 4, 4, 0, false, false, false, {72, 66}, {88, 66}, {72, 54}, {88, 54}},
-        PlacementCase{"flipX", {80, 60}, {0.5f, 0.5f}, 4, 4, 0, true, false, false, {88, 66}, {72, 66}, {88, 54}, {72, 54}},
-        PlacementCase{"flipY", {80, 60}, {0.5f, 0.5f}, 4, 4, 0, false, true, false, {72, 54}, {88, 54}, {72, 66}, {88, 66}},
-        PlacementCase{"flipXY", {80, 60}, {0.5f, 0.5f}, 4, 4, 0, true, true, false, {88, 54}, {72, 54}, {88, 66}, {72, 66}},
+        PlacementCase{"centred",
+                      {80, 60},
+                      {0.5f, 0.5f},
+                      4,
+                      4,
+                      0,
+                      false,
+                      false,
+                      false,
+                      {72, 66},
+                      {88, 66},
+                      {72, 54},
+                      {88, 54}},
+        PlacementCase{"flipX",
+                      {80, 60},
+                      {0.5f, 0.5f},
+                      4,
+                      4,
+                      0,
+                      true,
+                      false,
+                      false,
+                      {88, 66},
+                      {72, 66},
+                      {88, 54},
+                      {72, 54}},
+        PlacementCase{"flipY",
+                      {80, 60},
+                      {0.5f, 0.5f},
+                      4,
+                      4,
+                      0,
+                      false,
+                      true,
+                      false,
+                      {72, 54},
+                      {88, 54},
+                      {72, 66},
+                      {88, 66}},
+        PlacementCase{"flipXY",
+                      {80, 60},
+                      {0.5f, 0.5f},
+                      4,
+                      4,
+                      0,
+                      true,
+                      true,
+                      false,
+                      {88, 54},
+                      {72, 54},
+                      {88, 66},
+                      {72, 66}},
         // 90 degrees clockwise about the centre: top-left goes to top-right
-        PlacementCase{"rotate90", {80, 60}, {0.5f, 0.5f}, 4, 4, 90, false, false, false, {86, 68}, {86, 52}, {74, 68}, {74, 52}},
+        PlacementCase{"rotate90",
+                      {80, 60},
+                      {0.5f, 0.5f},
+                      4,
+                      4,
+                      90,
+                      false,
+                      false,
+                      false,
+                      {86, 68},
+                      {86, 52},
+                      {74, 68},
+                      {74, 52}},
         // anchor at the top-right corner, uneven scale: x 84..100, y 82..100
-        PlacementCase{"anchor11", {100, 100}, {1, 1}, 2, 3, 0, false, false, false, {88, 96}, {96, 96}, {88, 86}, {96, 86}},
+        PlacementCase{"anchor11",
+                      {100, 100},
+                      {1, 1},
+                      2,
+                      3,
+                      0,
+                      false,
+                      false,
+                      false,
+                      {88, 96},
+                      {96, 96},
+                      {88, 86},
+                      {96, 86}},
         // parent at (20,10) scale 2, child at (10,10) scale 2: same as anchor00
-        PlacementCase{"parent", {10, 10}, {0, 0}, 2, 2, 0, false, false, true, {48, 48}, {64, 48}, {48, 36}, {64, 36}}),
+        PlacementCase{
+            "parent", {10, 10}, {0, 0}, 2, 2, 0, false, false, true, {48, 48}, {64, 48}, {48, 36}, {64, 36}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -105,19 +190,19 @@ TEST_F(RenderTest, NegativeZBeforeParentThenZThenInsertionOrder) {
     // Parent: green 40x40 around (80,60). Children are in the parent's space
     // (scale 10, so child sizes are divided by 10).
     Sprite* parent = solidSprite(green, {80, 60}, 40);
-    Sprite* behind = Sprite::createWithTexture(red);    // 6x6 texels -> 60x60 on screen, behind the parent
+    Sprite* behind = Sprite::createWithTexture(red);  // 6x6 texels -> 60x60 on screen, behind the parent
     behind->setPosition(2, 2);
     behind->setScale(1.5f);
     parent->addChild(behind, -1);
-    Sprite* first = Sprite::createWithTexture(blue);    // z 1, left part
+    Sprite* first = Sprite::createWithTexture(blue);  // z 1, left part
     first->setPosition(1, 2);
     first->setScale(0.5f);
     Sprite* second = Sprite::createWithTexture(white);  // z 1, added later, overlaps first on the right
     second->setPosition(2, 2);
     second->setScale(0.5f);
     parent->addChild(second, 1);
-    parent->addChild(first, 1);   // arrives after second: drawn over it where they overlap
-    Sprite* low = Sprite::createWithTexture(red);       // z 0 but arrives last: still under the z 1 pair
+    parent->addChild(first, 1);                    // arrives after second: drawn over it where they overlap
+    Sprite* low = Sprite::createWithTexture(red);  // z 0 but arrives last: still under the z 1 pair
     low->setPosition(1.5f, 2);
     low->setScale(0.5f);
     parent->addChild(low, 0);
@@ -263,10 +348,11 @@ TEST_F(RenderTest, SpriteBatchDrawsItsSpritesInOneCallAndRefusesOthers) {
     RefPtr<Texture2D> sheet = quadrantTexture(), other = solidTexture(kRed);
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet, 64);
     for (int i = 0; i < 40; ++i) {
-        Sprite* s = Sprite::createWithTexture(sheet, Rect(float(i % 2) * 4, 0, 4, 3));   // red or green quadrant
+        Sprite* s =
+            Sprite::createWithTexture(sheet, Rect(float(i % 2) * 4, 0, 4, 3));  // red or green quadrant
         s->setPosition(float(i % 10) * 16 + 8, float(i / 10) * 20 + 10);
         s->setScale(2);
-        batch->addChild(s, i % 3 - 1);   // mixed z inside the batch
+        batch->addChild(s, i % 3 - 1);  // mixed z inside the batch
     }
     {
         testsupport::LogCapture log;
@@ -275,7 +361,7 @@ TEST_F(RenderTest, SpriteBatchDrawsItsSpritesInOneCallAndRefusesOthers) {
         EXPECT_EQ(log.warningCount(), 2u);
     }
     EXPECT_EQ(batch->getChildrenCount(), 40u);
-    batch->setBlendFunc(BlendFunc::kAdditive);   // children follow the batch
+    batch->setBlendFunc(BlendFunc::kAdditive);  // children follow the batch
     EXPECT_EQ(static_cast<Sprite*>(batch->getChildren()[0])->getBlendFunc(), BlendFunc::kAdditive);
     Pixels px = render(batch);
     EXPECT_EQ(Renderer::getInstance()->getStats().drawCalls, 1u);
@@ -292,7 +378,7 @@ TEST_F(RenderTest, RepeatWrappingTilesAPicture) {
     Sprite* s = Sprite::createWithTexture(tile, Rect(0, 0, 9, 2));
     s->setAnchorPoint(Vec2());
     s->setPosition(20, 20);
-    s->setScale(4);   // 36x8 on screen: red columns at x 20..24, 32..36, 44..48
+    s->setScale(4);  // 36x8 on screen: red columns at x 20..24, 32..36, 44..48
     Pixels px = render(s);
     for (int x : {22, 34, 46}) EXPECT_TRUE(colorNear(px.at(x, 24), kRed)) << x;
     for (int x : {28, 40, 52}) EXPECT_TRUE(colorNear(px.at(x, 24), kBlue)) << x;
