@@ -2,7 +2,8 @@
 # Hollowstrike's entry script.
 #
 #   ./hs run [game options]   set up, build (release) and play the game
-#   ./hs test                 set up, build and run every test (debug, then sanitizers)
+#   ./hs test                 set up, build and run every test (debug, then sanitizers),
+#                             and write the content review pictures
 #   ./hs setup                install the Debian packages the build needs (idempotent)
 #   ./hs build [preset]       configure and build one preset (debug, release, asan)
 #   ./hs bench [filter]       build (release) and run the benchmarks
@@ -61,7 +62,15 @@ case "$cmd" in
   test)
     setup
     presets=${HS_TEST_PRESETS:-debug asan}
-    for p in $presets; do build "$p"; run_tests "$p"; done
+    for p in $presets; do
+      build "$p"
+      if [ "$p" = debug ]; then
+        # Contact sheets and composed scenes of the content just built, for review by eye.
+        log "review pictures (build/debug/content-review)"
+        cmake --build --preset debug -j "$JOBS" --target content_review >/dev/null
+      fi
+      run_tests "$p"
+    done
     ;;
   run)
     setup
