@@ -92,7 +92,7 @@ case "$cmd" in
     exec build/release/tools/hstool/hollowstrike-tool "$@"
     ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
     [ "$cmd" = help ] || exit 2
     ;;
 esac
