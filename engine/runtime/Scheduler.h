@@ -86,19 +86,42 @@ class Scheduler {
   private:
     struct UpdateEntry;
     struct Timer;
+    // What the scheduler knows of one target: its pause state and its live
+    // entries (pending ones included), so that per-target calls never scan
+    // the frame lists.
+    struct TargetState {
+        bool paused = false;
+        UpdateEntry* update = nullptr;
+        std::vector<Timer*> timers;  // in order of scheduling
+    };
+    using Released = std::vector<Callback>;
 
-    void touchTarget(void* target, bool paused);
-    void dropTargetStateIfUnused(void* target);
-    bool targetHasEntries(const void* target) const;
-    bool paused(const void* target) const;
+    TargetState& touchTarget(void* target, bool paused);
+    TargetState* stateOf(const void* target) const;
+    void dropTargetStateIfUnused(const void* target);
+    void kill(UpdateEntry& entry, Released& released);
+    void kill(TargetState& state, Timer& timer, Released& released);
+    void insertUpdate(std::unique_ptr<UpdateEntry> entry);
     void runTimer(Timer& timer, double dt);
+    void finishUpdate();
+    void compactIfWorthIt();
     void compact();
 
+    // Dead entries stay in the frame lists as tombstones (their call-backs
+    // already released) until enough of them pile up; compaction keeps order.
     std::vector<std::unique_ptr<UpdateEntry>> updates_;  // sorted by (priority, sequence)
     std::vector<std::unique_ptr<Timer>> timers_;         // in order of scheduling
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
-    std::unordered_map<const void*, bool> targetPaused_;  // known targets and their state
+    std::unordered_map<const void*, TargetState> targets_;  // known targets
+    // Entries that died during an update: their call-backs (possibly the
+    // running one) are released when the outermost update is over.
+    std::vector<UpdateEntry*> diedInUpdate_;
+    std::vector<Timer*> timersDiedInUpdate_;
+    std::vector<const void*> expired_;  // targets whose timers ran out during an update
+    std::size_t liveUpdates_ = 0;
+    std::size_t liveTimers_ = 0;
+    std::size_t tombstones_ = 0;  // dead entries in updates_ and timers_
     std::uint64_t nextSequence_ = 0;
     int updating_ = 0;
     float timeScale_ = 1.f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,40 @@ TEST(Scheduler, ChangesFromInsideCallbacksAreSafe) {
     s.scheduleUpdate(&targetB, 0, false, [&](float) { s.unscheduleAll(); });
     s.update(kFrame);
     EXPECT_EQ(s.updateCount() + s.timerCount(), 0u);
+}
+
+TEST(Scheduler, OrderHoldsThroughManyRemovalsAndLaterAdditions) {
+    // Many targets come and go (a scene torn down while another is built):
+    // the survivors and the newcomers still run by priority, then by order of
+    // scheduling, and timers in order of scheduling.
+    Scheduler s;
+    std::vector<int> targets(300);
+    std::vector<int> ran, fired;
+    auto add = [&](int i) {
+        s.scheduleUpdate(&targets[i], i % 3, false, [&ran, i](float) { ran.push_back(i); });
+        s.schedule([&fired, i](float) { fired.push_back(i); }, &targets[i], "t", 0, false);
+    };
+    for (int i = 0; i < 200; ++i) add(i);
+    auto captured = std::make_shared<int>(0);
+    s.schedule([captured](float) {}, &targets[0], "held", 1.f, false);
+    for (int i = 0; i < 200; ++i)
+        if (i % 4 != 1) s.unscheduleAllForTarget(&targets[i]);
+    EXPECT_EQ(captured.use_count(), 1) << "an unscheduled call-back is released at once";
+    for (int i = 200; i < 300; ++i) add(i);
+    for (int i = 200; i < 300; i += 2) s.unscheduleUpdate(&targets[i]);
+
+    std::vector<int> expectedRan, expectedFired;
+    for (int priority = 0; priority < 3; ++priority)
+        for (int i = 0; i < 300; ++i)
+            if (i % 3 == priority && ((i < 200 && i % 4 == 1) || (i >= 200 && i % 2 == 1)))
+                expectedRan.push_back(i);
+    for (int i = 0; i < 300; ++i)
+        if (i >= 200 || i % 4 == 1) expectedFired.push_back(i);
+    s.update(kFrame);
+    EXPECT_EQ(ran, expectedRan);
+    EXPECT_EQ(fired, expectedFired);
+    EXPECT_EQ(s.updateCount(), expectedRan.size());
+    EXPECT_EQ(s.timerCount(), expectedFired.size());
 }
 
 TEST(Scheduler, TimeScaleStretchesEveryDt) {
