@@ -14,6 +14,7 @@ struct ActionManager::TargetEntry {
     // Null slots are actions removed during update(); compact() drops them.
     std::vector<RefPtr<Action>> actions;
     std::size_t live = 0;
+    std::size_t slot = 0;  // position in entries_
     bool paused = false;
 };
 
@@ -60,6 +61,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         entries_.push_back(std::make_unique<TargetEntry>());
         entry = entries_.back().get();
+        entry->slot = entries_.size() - 1;
         entry->target = target;
         entry->paused = paused;
         index_[target] = entry;
@@ -73,7 +75,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (const auto& entry : entries_) targets.push_back(entry->target.get());
+    for (const auto& entry : entries_)
+        if (entry) targets.push_back(entry->target.get());
     for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
@@ -160,6 +163,7 @@ void ActionManager::update(float dt) {
     const std::size_t targetCount = entries_.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
         TargetEntry* entry = entries_[i].get();
+        if (!entry) continue;
         const std::size_t actionCount = entry->actions.size();
         for (std::size_t j = 0; j < actionCount && !entry->paused; ++j) {
             RefPtr<Action> action = entry->actions[j];  // alive through its own step
@@ -178,13 +182,14 @@ void ActionManager::update(float dt) {
 
 void ActionManager::removeEntryIfEmpty(TargetEntry* entry) {
     if (updating_ || entry->live > 0) return;
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [entry](const std::unique_ptr<TargetEntry>& e) { return e.get() == entry; });
-    if (it == entries_.end()) return;
-    std::unique_ptr<TargetEntry> gone = std::move(*it);
-    entries_.erase(it);
+    std::unique_ptr<TargetEntry> gone = std::move(entries_[entry->slot]);
+    ++vacant_;
     index_.erase(gone->target.get());
     releaseLater(gone->target);
+    // Closing the gaps once they are half of the list keeps removal O(1)
+    // amortised; update() closes them anyway.
+    constexpr std::size_t kMinVacant = 32;
+    if (vacant_ >= kMinVacant && vacant_ * 2 >= entries_.size()) compact();
 }
 
 void ActionManager::compact() {
@@ -192,6 +197,7 @@ void ActionManager::compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         auto& entry = entries_[i];
+        if (!entry) continue;
         auto& actions = entry->actions;
         actions.erase(
             std::remove_if(actions.begin(), actions.end(), [](const RefPtr<Action>& a) { return !a; }),
@@ -200,11 +206,13 @@ void ActionManager::compact() {
             index_.erase(entry->target.get());
             gone.push_back(std::move(entry));
         } else {
+            entry->slot = kept;
             if (kept != i) entries_[kept] = std::move(entry);
             ++kept;
         }
     }
     entries_.resize(kept);
+    vacant_ = 0;
     for (auto& entry : gone) releaseLater(entry->target);
 }
 

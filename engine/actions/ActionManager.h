@@ -57,8 +57,11 @@ class ActionManager {
     void removeEntryIfEmpty(TargetEntry* entry);
     void compact();
 
-    std::vector<std::unique_ptr<TargetEntry>> entries_;  // in order of arrival
+    // In order of arrival. A target that loses its last action outside
+    // update() leaves a null slot; compact() closes the gaps in order.
+    std::vector<std::unique_ptr<TargetEntry>> entries_;
     std::unordered_map<const Node*, TargetEntry*> index_;
+    std::size_t vacant_ = 0;  // null slots in entries_
     bool updating_ = false;
 };
 

@@ -147,6 +147,34 @@ TEST_F(ActionsFixture, CallbackChangesOtherActionsWhileStepping) {
     EXPECT_EQ(c->getNumberOfRunningActions(), 0u);
 }
 
+// Targets step in the order they got their first action; one that lost all
+// its actions and gets a new one joins at the end, however many left before.
+TEST_F(ActionsFixture, TargetsStepInOrderOfArrivalThroughManyRemovals) {
+    std::vector<Probe*> probes;
+    std::vector<int> stepped;
+    auto start = [&](int i) {
+        probes[i]->runAction(
+            RepeatForever::create(CallFunc::create([&stepped, i] { stepped.push_back(i); })));
+    };
+    for (int i = 0; i < 200; ++i) {
+        probes.push_back(probe());
+        start(i);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 4 == 1)
+            expected.push_back(i);
+        else
+            probes[i]->stopAllActions();
+    }
+    for (int i = 198; i >= 0; i -= 6) {
+        start(i);
+        if (i % 4 != 1) expected.push_back(i);
+    }
+    frames(1);
+    EXPECT_EQ(stepped, expected);
+}
+
 // A call-back that stops its sequence and runs the same object again: the
 // old run must not go on with the restarted state.
 TEST_F(ActionsFixture, CallbackRestartsItsOwnSequence) {
