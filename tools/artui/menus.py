@@ -11,7 +11,7 @@ from hsart import Sheet, draw
 
 SIZES = {
     "menuButton": (240, 64),
-    "menuButtonBig": (250, 72),
+    "menuButtonBig": (340, 72),
     "menuButtonEquip": (190, 72),
     "menuButtonMini": (140, 60),
     "menuButtonPlay": (340, 110),

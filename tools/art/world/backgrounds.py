@@ -571,30 +571,47 @@ def bg08(ctx, s):
 
 # ---- stage 3: carnival ------------------------------------------------------------------------------
 
-def ferris_wheel(ctx, cx, cy, r, color, seed, bulbs=True):
+def ferris_wheel(ctx, cx, cy, r, color, seed, bulbs=True, haze=None):
+    """A dark wheel silhouette; `haze` lights the sky behind it so that it reads against the night."""
+    if haze:
+        D.glow(ctx, cx, cy, r * 1.6, haze, 0.4)
     ctx.move_to(cx - r * 0.6, HORIZON + 20)
     ctx.line_to(cx, cy)
     ctx.line_to(cx + r * 0.6, HORIZON + 20)
-    style.ink(ctx, 6, color)
-    D.circle(ctx, cx, cy, r)
-    style.ink(ctx, 5, color)
-    D.circle(ctx, cx, cy, r * 0.85)
-    style.ink(ctx, 2, color)
-    rr = D.Rng(seed)
+    style.ink(ctx, 8, color)
     for k in range(16):
         a = 2 * math.pi * k / 16 + 0.1
         ctx.move_to(cx, cy)
         ctx.line_to(cx + math.cos(a) * r, cy + math.sin(a) * r)
-        style.ink(ctx, 1.5, color)
-        if k % 2 == 0:
-            gx, gy = cx + math.cos(a) * r, cy + math.sin(a) * r
-            D.rounded_rect(ctx, gx - 9, gy, 18, 14, 3)
-            style.fill(ctx, color)
-        if bulbs and rr.chance(0.5):
-            bx, by = cx + math.cos(a + 0.2) * r, cy + math.sin(a + 0.2) * r
-            D.glow(ctx, bx, by, 10, "bulb", 0.5)
-            D.circle(ctx, bx, by, 2.5)
-            style.fill(ctx, "bulb")
+    style.ink(ctx, 2.2, color)
+    D.circle(ctx, cx, cy, r)
+    style.ink(ctx, 7, color)
+    D.circle(ctx, cx, cy, r * 0.85)
+    style.ink(ctx, 3, color)
+    D.circle(ctx, cx, cy, 11)
+    style.fill(ctx, color)
+    # a faint rim light on the upper left keeps the edge crisp against the haze
+    if haze:
+        ctx.arc(cx, cy, r + 3, math.pi * 1.05, math.pi * 1.6)
+        style.ink(ctx, 1.5, haze, 0.6)
+    for k in range(0, 16, 2):
+        a = 2 * math.pi * k / 16 + 0.1
+        gx, gy = cx + math.cos(a) * r, cy + math.sin(a) * r
+        D.rounded_rect(ctx, gx - 10, gy, 20, 15, 3)
+        style.fill(ctx, color)
+    if bulbs:
+        # a few bulbs along the rim still burn; the rest are dead
+        rr = D.Rng(seed)
+        for k in range(24):
+            a = 2 * math.pi * (k + 0.5) / 24
+            bx, by = cx + math.cos(a) * r, cy + math.sin(a) * r
+            if rr.chance(0.5):
+                D.glow(ctx, bx, by, 9, "bulb", 0.45)
+                D.circle(ctx, bx, by, 2.4)
+                style.fill(ctx, "bulb")
+            else:
+                D.circle(ctx, bx, by, 2.0)
+                style.fill(ctx, "metal_dark", 0.8)
 
 
 def tent_sil(ctx, x, w, h, base, color, stripe=None):
@@ -617,7 +634,8 @@ def bg09(ctx, s):
     sky(ctx, "night_deep", palette.mix("carnival_sky", "carnival_purple", 0.3), "carnival_sky")
     stars(ctx, 91, 60)
     moon(ctx, 160, 80, 30)
-    ferris_wheel(ctx, 820, 120, 120, palette.mix("ink", "carnival_purple", 0.3), 92)
+    ferris_wheel(ctx, 820, 138, 116, palette.mix("ink", "carnival_purple", 0.3), 92,
+                 haze=palette.mix("carnival_green", "fog", 0.5))
     tent_sil(ctx, 60, 260, 130, HORIZON + 10, palette.mix("canvas_red", "night", 0.55), "canvas_cream")
     # the midway: two rows of dark booths with strings of bulbs
     for k, x in enumerate(range(-40, BW, 150)):
@@ -800,8 +818,18 @@ def bg12(ctx, s):
 
 # ---- stage 4: hell ----------------------------------------------------------------------------------
 
-def lava_cracks(ctx, seed, n=5, top=HORIZON + 20):
-    """Glowing cracks in the rock: random walks that widen nearer the viewer, with side branches."""
+# crack looks: (width far, extra width near, colour, alpha) from the wide glow to the core
+HOT_CRACK = ((26, 30, "lava", 0.12), (9, 10, "fire_orange", 0.3), (2.5, 4, "fire_yellow", 1.0))
+# cooled seams for the walking ground: a dull red line without glow, so that the creatures stay the
+# brightest things on it
+COOL_CRACK = ((8, 6, "lava_dark", 0.08), (3, 2.5, "ember", 0.3), (1.0, 1.0, "hell_red", 0.22))
+
+
+def lava_cracks(ctx, seed, n=5, top=HORIZON + 20, starts=(HORIZON + 20, BH - 40), layers=HOT_CRACK,
+                length=(300, 700)):
+    """Cracks in the rock: random walks that widen nearer the viewer, with side branches.
+
+    They start at picture y in `starts` and never climb above `top`."""
     r = D.Rng(seed)
 
     def crack(x, y, ang, length, depth):
@@ -812,13 +840,12 @@ def lava_cracks(ctx, seed, n=5, top=HORIZON + 20):
             x += math.sin(math.radians(ang)) * 18
             y += math.cos(math.radians(ang)) * 18 * 0.35
             pts.append((x, max(top, y)))
-        k = max(0.0, (y - top) / (BH - top))
-        for w, col, a in ((26 + 30 * k, "lava", 0.12), (9 + 10 * k, "fire_orange", 0.3),
-                          (2.5 + 4 * k, "fire_yellow", 1.0)):
+        k = max(0.0, (y - HORIZON) / (BH - HORIZON))
+        for w0, w1, col, a in layers:
             ctx.move_to(*pts[0])
             for p in pts[1:]:
                 ctx.line_to(*p)
-            ctx.set_line_width(w * (0.6 if depth else 1.0))
+            ctx.set_line_width((w0 + w1 * k) * (0.6 if depth else 1.0))
             style.set_source(ctx, col, a)
             ctx.set_line_join(1)
             ctx.set_line_cap(1)
@@ -828,14 +855,52 @@ def lava_cracks(ctx, seed, n=5, top=HORIZON + 20):
                 crack(p[0], p[1], r.choice([-1, 1]) * r.uniform(50, 130), length * 0.35, depth + 1)
 
     for i in range(n):
-        crack(r.uniform(-40, BW), r.uniform(top, BH - 40), r.choice([-1, 1]) * r.uniform(60, 120), r.uniform(300, 700),
-              0)
+        crack(r.uniform(-40, BW), r.uniform(*starts), r.choice([-1, 1]) * r.uniform(60, 120), r.uniform(*length), 0)
 
 
-def lava_ground(ctx, seed, near="basalt", far="basalt_light", rivers=2):
-    ground(ctx, near, palette.mix(far, "hell_red", 0.3), seed, "ink")
-    lava_cracks(ctx, seed + 1, 2 + rivers * 2)
-    D.paint_noise(ctx, 0, HORIZON, BW, BH - HORIZON, seed + 2, "ember", 0.25, 4, 6, 2)
+def horizon_lava(ctx, seed, y=HORIZON + 1, h=12):
+    """A far river of lava along the foot of the mountains: the heat of the stage stays on the horizon."""
+    r = D.Rng(seed)
+    # its light on the rock above
+    ctx.set_source(D.linear(0, y - 80, 0, y, [(0, "lava", 0), (1, "lava", 0.3)]))
+    ctx.rectangle(0, y - 80, BW, 80)
+    ctx.fill()
+    xs = list(range(-20, BW + 41, 28))
+    banks = [(x, y - h / 2 + r.uniform(-3, 1.5)) for x in xs]
+    banks += [(x, y + h / 2 + r.uniform(-1.5, 2)) for x in reversed(xs)]
+    D.polygon(ctx, banks)
+    ctx.set_source(D.linear(0, y - h / 2 - 3, 0, y + h / 2 + 2, [(0, "lava_dark"), (0.35, "fire_yellow"),
+                                                                   (0.7, "lava"), (1, "lava_dark")]))
+    ctx.fill()
+    # crusts drifting on it
+    for _ in range(22):
+        D.ellipse(ctx, r.uniform(0, BW), y + r.uniform(-1.5, 2.5), r.uniform(6, 24), r.uniform(1.0, 2.2))
+        style.fill(ctx, "basalt", 0.85)
+    # a little of its light spills on the near bank and dies out before the walking ground
+    ctx.set_source(D.linear(0, y + h / 2, 0, y + h / 2 + 16, [(0, "lava_dark", 0.45), (1, "lava_dark", 0)]))
+    ctx.rectangle(0, y + h / 2 - 2, BW, 18)
+    ctx.fill()
+
+
+def bottom_lava(ctx, seed, n=3):
+    """Hot cracks along the very bottom edge, below the walking band, fading in from above."""
+    top = ly(40) + 4
+    ctx.push_group()
+    lava_cracks(ctx, seed, n, top, (top + 24, BH + 10), HOT_CRACK, (260, 520))
+    pat = ctx.pop_group()
+    ctx.set_source(pat)
+    ctx.mask(D.linear(0, top, 0, top + 40, [(0, "ink", 0), (1, "ink", 1)]))
+
+
+def lava_ground(ctx, seed, near="basalt", far="basalt_light", rivers=2, river=True):
+    """Dark rock with dim cooled seams in the walking band, lava at the bottom edge and (with `river`)
+    along the horizon."""
+    ground(ctx, near, palette.mix(far, "hell_red", 0.22), seed, "ink")
+    lava_cracks(ctx, seed + 1, 2 + rivers * 2, HORIZON + 20, (HORIZON + 24, ly(40)), COOL_CRACK)
+    D.paint_noise(ctx, 0, HORIZON, BW, BH - HORIZON, seed + 2, "ember", 0.2, 4, 6, 2)
+    if river:
+        horizon_lava(ctx, seed + 3)
+    bottom_lava(ctx, seed + 4, 1 + rivers)
 
 
 def bg13(ctx, s):
@@ -847,41 +912,45 @@ def bg13(ctx, s):
     D.glow(ctx, 330, HORIZON - 150, 120, "lava", 0.45)
     lava_ground(ctx, 134)
     clutter(ctx, 135, ["basalt_light", "ember", "ink"], 160)
+    # sparks rising from the far lava; over the walking band only a few faint ones
     r = D.Rng(136)
     for _ in range(40):
-        D.circle(ctx, r.uniform(0, BW), r.uniform(0, BH), r.uniform(1, 2.5))
-        style.fill(ctx, "fire_orange", r.uniform(0.4, 0.9))
+        y = r.uniform(0, BH)
+        a = r.uniform(0.4, 0.9)
+        if ly(420) < y < ly(40):
+            a *= 0.3
+        D.circle(ctx, r.uniform(0, BW), y, r.uniform(1, 2.5))
+        style.fill(ctx, "fire_orange", a)
     finish(ctx, 137, 0.6)
 
 
 def bg14(ctx, s):
     sky(ctx, "hell_sky", palette.mix("fire_red", "hell_sky", 0.4))
     D.paint_noise(ctx, 0, 0, BW, HORIZON, 141, "smoke", 0.45, 4, 3, 1.8)
-    ridge(ctx, HORIZON - 20, 110, 142, "basalt", 50, 0.6)
-    # the chasm of fire below
-    ctx.set_source(D.linear(0, HORIZON - 10, 0, HORIZON + 160, [(0, "fire_yellow"), (0.4, "lava"), (1, "lava_dark")]))
-    ctx.rectangle(0, HORIZON - 10, BW, 170)
+    ridge(ctx, HORIZON - 80, 90, 142, "basalt", 50, 0.6)
+    # the chasm of fire between the far cliffs and the bridge, all of it above the walking band
+    top, deck = HORIZON - 84, HORIZON + 8
+    ctx.set_source(D.linear(0, top, 0, deck, [(0, "fire_yellow"), (0.4, "lava"), (1, "lava_dark")]))
+    ctx.rectangle(0, top, BW, deck - top + 2)
     ctx.fill()
-    flames_row(ctx, -20, BW + 20, HORIZON + 130, 70, 143)
+    flames_row(ctx, -20, BW + 20, deck - 2, 56, 143)
     # the bone bridge across it: a deck of ribs and vertebrae
     ctx.save()
-    ctx.rectangle(0, HORIZON + 120, BW, BH)
+    ctx.rectangle(0, deck, BW, BH)
     ctx.clip()
-    ground(ctx, palette.mix("bone_dark", "basalt", 0.5), "bone_shadow", 144, "ink", HORIZON + 120)
+    ground(ctx, palette.mix("bone_dark", "basalt", 0.5), "bone_shadow", 144, "ink", deck)
     ctx.restore()
     for x in range(-20, BW + 40, 38):
-        D.ellipse(ctx, x, HORIZON + 126, 18, 9)
+        D.ellipse(ctx, x, deck + 3, 18, 8)
         style.fill_ink(ctx, "bone", 2)
     for x in range(0, BW, 76):
-        ctx.move_to(x, HORIZON + 126)
-        ctx.curve_to(x - 20, HORIZON + 60, x + 20, HORIZON + 40, x + 10, HORIZON + 20)
-        style.ink(ctx, 9, "ink")
-        ctx.move_to(x, HORIZON + 126)
-        ctx.curve_to(x - 20, HORIZON + 60, x + 20, HORIZON + 40, x + 10, HORIZON + 20)
-        style.ink(ctx, 5, "bone_shadow")
-    D.paint_noise(ctx, 0, HORIZON + 140, BW, BH - HORIZON - 140, 145, "bone_dark", 0.4, 4, 6, 2)
-    clutter(ctx, 146, ["bone", "bone_shadow", "basalt"], 140, HORIZON + 150)
-    D.glow(ctx, BW / 2, HORIZON + 60, 500, "lava", 0.2)
+        for w, col in ((9, "ink"), (5, "bone_shadow")):
+            ctx.move_to(x, deck + 3)
+            ctx.curve_to(x - 20, deck - 60, x + 20, deck - 80, x + 10, deck - 104)
+            style.ink(ctx, w, col)
+    D.paint_noise(ctx, 0, deck + 20, BW, BH - deck - 20, 145, "bone_dark", 0.4, 4, 6, 2)
+    clutter(ctx, 146, ["bone", "bone_shadow", "basalt"], 140, deck + 30)
+    D.glow(ctx, BW / 2, top + 30, 500, "lava", 0.2)
     finish(ctx, 147, 0.6)
 
 
@@ -950,28 +1019,40 @@ def bg16(ctx, s):
         ctx.move_to(x0, 0)
         style.ink(ctx, 0.01, "fire_orange")
     ridge(ctx, HORIZON - 30, 90, 163, "basalt", 40, 0.8)
-    # the throne on a pinnacle over the pit
-    tx = BW / 2
-    D.polygon(ctx, [(tx - 140, HORIZON + 20), (tx - 60, HORIZON - 60), (tx + 60, HORIZON - 60), (tx + 140, HORIZON + 20)])
+    lava_ground(ctx, 164, "basalt", "basalt_light", 1, river=False)
+    # the pit, far off on the horizon: a long crater whose inner wall glows from the lava below
+    tx, py, prx, pry = BW / 2, HORIZON - 3, 360, 15
+    D.glow(ctx, tx, py - 10, 380, "lava", 0.3)
+    D.ellipse(ctx, tx, py, prx, pry)
+    ctx.set_source(D.linear(0, py - pry, 0, py + pry, [(0, "fire_yellow"), (0.3, "lava"), (0.7, "lava_dark"),
+                                                       (1, "ink")]))
+    ctx.fill_preserve()
+    style.ink(ctx, 3, "lava")
+    # its near lip, dark against the glow
+    ctx.save()
+    D.ellipse(ctx, tx, py, prx + 2, pry + 2)
+    ctx.clip()
+    D.ellipse(ctx, tx, py + pry * 1.15, prx * 1.02, pry * 0.75)
+    style.fill(ctx, "basalt")
+    ctx.restore()
+    # the throne on a pinnacle rising out of the pit
+    D.polygon(ctx, [(tx - 140, py + 4), (tx - 60, HORIZON - 70), (tx + 60, HORIZON - 70), (tx + 140, py + 4)])
     style.fill_ink(ctx, "basalt", 3)
-    D.polygon(ctx, [(tx - 50, HORIZON - 60), (tx - 46, HORIZON - 190), (tx - 30, HORIZON - 220), (tx - 20, HORIZON - 170),
-                    (tx, HORIZON - 240), (tx + 20, HORIZON - 170), (tx + 30, HORIZON - 220), (tx + 46, HORIZON - 190),
-                    (tx + 50, HORIZON - 60)])
+    D.polygon(ctx, [(tx - 50, HORIZON - 70), (tx - 46, HORIZON - 200), (tx - 30, HORIZON - 230), (tx - 20, HORIZON - 180),
+                    (tx, HORIZON - 250), (tx + 20, HORIZON - 180), (tx + 30, HORIZON - 230), (tx + 46, HORIZON - 200),
+                    (tx + 50, HORIZON - 70)])
     style.fill_ink(ctx, palette.mix("basalt", "ink", 0.4), 3)
-    ctx.rectangle(tx - 30, HORIZON - 110, 60, 50)
+    ctx.rectangle(tx - 30, HORIZON - 120, 60, 50)
     style.fill(ctx, "ink")
     for dx in (-12, 12):
-        D.circle(ctx, tx + dx, HORIZON - 140, 4)
+        D.circle(ctx, tx + dx, HORIZON - 150, 4)
         style.fill(ctx, "fire_yellow")
-    D.glow(ctx, tx, HORIZON - 140, 60, "fire_red", 0.4)
-    # the pit: a dark crater glowing at its rim
-    lava_ground(ctx, 164, "basalt", "basalt_light", 1)
-    D.ellipse(ctx, tx, HORIZON + 90, 300, 50)
-    style.fill(ctx, "ink")
-    D.ellipse(ctx, tx, HORIZON + 90, 300, 50)
-    style.ink(ctx, 6, "lava")
-    D.glow(ctx, tx, HORIZON + 90, 320, "lava", 0.25)
-    clutter(ctx, 165, ["basalt_light", "bone", "ember"], 150)
+    D.glow(ctx, tx, HORIZON - 150, 60, "fire_red", 0.4)
+    # lava light licking the pinnacle's foot
+    ctx.set_source(D.linear(0, py - 40, 0, py + 4, [(0, "lava", 0), (1, "lava", 0.45)]))
+    D.polygon(ctx, [(tx - 140, py + 4), (tx - 60, HORIZON - 70), (tx + 60, HORIZON - 70), (tx + 140, py + 4)])
+    ctx.fill()
+    clutter(ctx, 165, ["basalt_light", "bone", "ember"], 150, alpha=0.6)
     finish(ctx, 166, 0.7)
 
 
