@@ -11,6 +11,7 @@ from hsart import Sheet, draw
 
 SIZES = {
     "menuButton": (240, 64),
+    # room for the longest big caption (about 300 px in buttonsBigFont) between its 15-point margins
     "menuButtonBig": (340, 72),
     "menuButtonEquip": (190, 72),
     "menuButtonMini": (140, 60),
