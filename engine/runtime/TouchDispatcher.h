@@ -21,6 +21,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,18 +75,30 @@ class TouchDispatcher {
         int priority = 0;
         bool swallows = true;
         bool removed = false;
+        bool listed = false;    // in handlers_ (not waiting in pendingAdds_)
+        std::size_t order = 0;  // position in handlers_ while listed
         std::vector<RefPtr<Touch>> claimed;
     };
 
     void dispatch(Touch* touch, Phase phase);
-    void insertSorted(Handler handler);
+    void dispatchToHolders(Touch* touch, Phase phase);
+    void insertSorted(std::unique_ptr<Handler> handler);
+    void renumber();
     void finishDispatch();
-    Handler* findLive(const TouchDelegate* delegate);
+    Handler* findLive(const TouchDelegate* delegate) const;
+    void addClaim(Handler& handler, Touch* touch);
+    void dropHolder(Handler& handler, const Touch* touch);
 
-    std::vector<Handler> handlers_;  // in dispatch order
-    std::vector<Handler> pendingAdds_;
+    // Handlers live on the heap so that holders_ and a dispatch in progress
+    // may point at them; they are freed only between dispatches.
+    std::vector<std::unique_ptr<Handler>> handlers_;  // in dispatch order
+    std::vector<std::unique_ptr<Handler>> pendingAdds_;
+    // For each claimed touch, the handlers that hold it (moves and ends go
+    // to these only).
+    std::unordered_map<const Touch*, std::vector<Handler*>> holders_;
     std::map<int, RefPtr<Touch>> touches_;  // touches that are down, by id
     int dispatching_ = 0;
+    bool changed_ = false;  // removals or additions wait for finishDispatch()
     bool dispatchEvents_ = true;
 };
 

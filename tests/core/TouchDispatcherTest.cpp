@@ -118,6 +118,20 @@ TEST_F(TouchTest, TwoFingersAtOnceGoToTheirOwnClaimers) {
     EXPECT_EQ(log, (std::vector<std::string>{"R:b7", "L:b7", "L:c7", "R:b7", "L:b7"}));
 }
 
+// A holder whose priority changes keeps its touches and takes its new place
+// among the other holders, swallowing included.
+TEST_F(TouchTest, HoldersFollowAPriorityChangeWhileTheTouchIsDown) {
+    Recorder passer("A", &log), swallower("B", &log);
+    td().addTargetedDelegate(&passer, 0, false);
+    td().addTargetedDelegate(&swallower, 1, true);
+    td().touchesBegan({{1, Vec2()}});
+    td().touchesMoved({{1, Vec2(1, 0)}});
+    td().setPriority(-1, &swallower);
+    td().touchesMoved({{1, Vec2(2, 0)}});
+    td().touchesEnded({{1, Vec2(2, 0)}});
+    EXPECT_EQ(log, (std::vector<std::string>{"A:b1", "B:b1", "A:m1", "B:m1", "B:m1", "B:e1"}));
+}
+
 TEST_F(TouchTest, RegistrationChangesDuringADispatchAreSafe) {
     Recorder a("A", &log), b("B", &log), c("C", &log);
     a.claims = [](Touch*) { return false; };
