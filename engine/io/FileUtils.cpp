@@ -47,7 +47,7 @@ FileUtils::FileUtils() {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     root_ = ec ? std::string("/") : cwd.lexically_normal().string();
-    bases_ = {root_};
+    rebuildBasesLocked();
 }
 
 void FileUtils::setResourceRoot(const std::string& path) {
@@ -76,7 +76,39 @@ void FileUtils::rebuildBasesLocked() {
         bases_.push_back((p.is_absolute() ? p : fs::path(root_) / p).lexically_normal().string());
     }
     bases_.push_back(root_);
+    canonicalBases_.clear();
+    unresolvedBases_ = false;
+    for (const std::string& base : bases_) {
+        canonicalBases_.push_back(canonicalOrEmpty(base));
+        if (canonicalBases_.back().empty()) unresolvedBases_ = true;
+    }
+    allowed_.clear();
+    for (const fs::path& c : canonicalBases_)
+        if (!c.empty()) allowed_.push_back(c);
     cache_.clear();
+    missing_.clear();
+}
+
+// A base that did not exist when the paths were set may have appeared since
+// (a folder made after start-up): try those again, the others stay resolved.
+const std::vector<fs::path>& FileUtils::allowedLocked() const {
+    if (!unresolvedBases_) return allowed_;
+    bool gained = false;
+    unresolvedBases_ = false;
+    for (std::size_t i = 0; i < bases_.size(); ++i) {
+        if (!canonicalBases_[i].empty()) continue;
+        canonicalBases_[i] = canonicalOrEmpty(bases_[i]);
+        if (canonicalBases_[i].empty())
+            unresolvedBases_ = true;
+        else
+            gained = true;
+    }
+    if (gained) {
+        allowed_.clear();
+        for (const fs::path& c : canonicalBases_)
+            if (!c.empty()) allowed_.push_back(c);
+    }
+    return allowed_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -97,6 +129,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(mutex_);
     cache_.clear();
+    missing_.clear();
 }
 
 FileUtils::Lookup FileUtils::resolve(const std::string& name, std::string& path, std::string& fault) const {
@@ -115,13 +148,13 @@ FileUtils::Lookup FileUtils::resolveLocked(const std::string& name, std::string&
         path = hit->second;
         return Lookup::Found;
     }
+    if (missing_.count(name)) {
+        fault = "not found";
+        return Lookup::Missing;
+    }
 
     // Every place a name may resolve to, symlinks followed.
-    std::vector<fs::path> allowed;
-    for (const std::string& base : bases_) {
-        fs::path c = canonicalOrEmpty(base);
-        if (!c.empty()) allowed.push_back(c);
-    }
+    const std::vector<fs::path>& allowed = allowedLocked();
     auto allowedTarget = [&](const fs::path& real) {
         for (const fs::path& a : allowed) {
             if (isInside(real, a)) return true;
@@ -140,6 +173,7 @@ FileUtils::Lookup FileUtils::resolveLocked(const std::string& name, std::string&
             return Lookup::Refused;
         }
         if (real.empty() || !isRegularFile(real)) {
+            missing_.insert(name);
             fault = "not found";
             return Lookup::Missing;
         }
@@ -175,6 +209,7 @@ FileUtils::Lookup FileUtils::resolveLocked(const std::string& name, std::string&
         fault = "leads outside the resource root (symlink)";
         return Lookup::Refused;
     }
+    missing_.insert(name);
     fault = "not found";
     return Lookup::Missing;
 }

@@ -10,14 +10,19 @@
 // - Absolute names are accepted only inside the root or one of the search paths.
 // - A missing file gives "" (full path) or an empty string (contents) and one
 //   log line; isFileExist() answers without logging a missing file.
-// - Found paths are cached per name; the cache is dropped whenever the root or
-//   the search paths change (or on purgeCachedEntries()).
+// - The root and the search paths are resolved (symlinks followed) when they
+//   are set; one that does not exist yet is resolved again on later lookups.
+// - Found paths and missing names are cached per name; the cache is dropped
+//   whenever the root or the search paths change (or on purgeCachedEntries()),
+//   so a file added later is seen only after one of those.
 // - Safe to call from several threads (one lock around the state).
 #pragma once
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -59,12 +64,19 @@ class FileUtils {
     Lookup resolve(const std::string& name, std::string& path, std::string& fault) const;
     Lookup resolveLocked(const std::string& name, std::string& path, std::string& fault) const;
     void rebuildBasesLocked();
+    const std::vector<std::filesystem::path>& allowedLocked() const;
 
     mutable std::mutex mutex_;
     std::string root_;                      // as given (absolute)
     std::vector<std::string> searchPaths_;  // as given
     std::vector<std::string> bases_;        // absolute, search paths then the root
-    mutable std::unordered_map<std::string, std::string> cache_;
+    // bases_ with symlinks resolved, empty where a base did not resolve yet;
+    // allowed_ holds the resolved ones: every place a name may lead to.
+    mutable std::vector<std::filesystem::path> canonicalBases_;
+    mutable std::vector<std::filesystem::path> allowed_;
+    mutable bool unresolvedBases_ = false;
+    mutable std::unordered_map<std::string, std::string> cache_;  // name -> found path
+    mutable std::unordered_set<std::string> missing_;             // names found nowhere
 };
 
 }  // namespace engine

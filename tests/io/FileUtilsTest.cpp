@@ -118,4 +118,21 @@ TEST_F(FileUtilsTest, ReadsBytesExactlyAndReportsFailures) {
     EXPECT_EQ(log.warningCount(), 2u);  // readFile itself stays quiet
 }
 
+TEST_F(FileUtilsTest, AMissingNameIsLookedUpAgainOnceThePathsChange) {
+    EXPECT_FALSE(files.isFileExist("late.txt"));
+    tmp.write("root/Shaders/late.txt", "late");
+    files.purgeCachedEntries();
+    EXPECT_EQ(files.getStringFromFile("late.txt"), "late");
+
+    EXPECT_FALSE(files.isFileExist("later.txt"));
+    tmp.write("root/HD/later.txt", "later");
+    files.setSearchPaths({"HD"});
+    EXPECT_TRUE(files.isFileExist("later.txt"));
+
+    // A search path made after it was set counts as inside once it exists.
+    files.setSearchPaths({tmp / "extra"});
+    tmp.write("extra/e.txt", "extra");
+    EXPECT_EQ(files.getStringFromFile("e.txt"), "extra");
+}
+
 }  // namespace
