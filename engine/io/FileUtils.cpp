@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -34,6 +33,28 @@ fs::path canonicalOrEmpty(const fs::path& p) {
 bool isRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
+}
+
+// Reads the whole file: one read of the size the file reports, then whatever
+// follows (a file that grew, or one whose size is not known up front, such
+// as a pipe or a /proc entry, is read in chunks to its end).
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    if (size > 0) {
+        out.resize(static_cast<std::size_t>(size));
+        in.read(&out[0], size);
+        out.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        out.append(chunk, static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
 }
 
 }  // namespace
@@ -236,12 +257,8 @@ bool FileUtils::readFile(const std::string& name, std::string& out, std::string*
             if (fault) *fault = why;
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (!in.bad()) return true;
-            out.clear();
-        }
+        if (readWhole(path, out)) return true;
+        out.clear();
         // The cached path went stale (file removed or replaced): look again once.
         std::lock_guard<std::mutex> lock(mutex_);
         cache_.erase(name);

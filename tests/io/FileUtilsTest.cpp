@@ -118,6 +118,18 @@ TEST_F(FileUtilsTest, ReadsBytesExactlyAndReportsFailures) {
     EXPECT_EQ(log.warningCount(), 2u);  // readFile itself stays quiet
 }
 
+TEST_F(FileUtilsTest, ReadsLargeFilesAndFilesOfUnknownSize) {
+    std::string big(300 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 131 + i / 977) & 0xff);
+    tmp.write("root/HD/big.bin", big);
+    EXPECT_EQ(files.getDataFromFile("big.bin"), big);
+
+    // /proc files report a size of 0 but have contents.
+    FileUtils proc;
+    proc.setResourceRoot("/proc/self");
+    EXPECT_NE(proc.getStringFromFile("status").find("Name:"), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, AMissingNameIsLookedUpAgainOnceThePathsChange) {
     EXPECT_FALSE(files.isFileExist("late.txt"));
     tmp.write("root/Shaders/late.txt", "late");
