@@ -2,6 +2,7 @@
 #include "engine/nodes/Menu.h"
 
 #include "engine/base/Create.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/runtime/TouchDispatcher.h"
@@ -110,7 +111,16 @@ void Menu::onExit() {
         selectedItem_ = nullptr;
         state_ = State::Waiting;
     }
+    MenuNavigator::getInstance()->menuExited(this);
     Layer::onExit();
+}
+
+void Menu::showFocus(MenuItem* item, bool focused) {
+    if (!item) return;
+    if (focused)
+        item->selected();
+    else
+        item->unselected();
 }
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {

@@ -14,6 +14,9 @@
 //   unselects. One touch at a time.
 // - The menu covers the canvas and sits at its centre; items are placed
 //   relative to that point (alignItems... arrange them around it).
+// - Keys and gamepads reach menus through MenuNavigator; showFocus shows or
+//   hides the keyboard focus on an item (the selected look by default), and
+//   leaving the running scene drops a focus the menu holds.
 #pragma once
 
 #include <initializer_list>
@@ -59,6 +62,9 @@ class Menu : public Layer {
 
     // The enabled, visible item under the touch (topmost first), or null.
     MenuItem* itemForTouch(Touch* touch) const;
+
+    // Shows or hides the keyboard focus on one of this menu's items.
+    virtual void showFocus(MenuItem* item, bool focused);
 
   protected:
     State state_ = State::Waiting;

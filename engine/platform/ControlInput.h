@@ -4,9 +4,16 @@
 // the frame is stepped.
 //
 // A hook returns true when it used the event. Otherwise the host applies the
-// phone-like defaults: Escape, the Back key, and the gamepad's B and Back
-// buttons are the device's back key; the Menu key and the gamepad's Start
-// button its menu key. Everything else is dropped.
+// defaults:
+// - menus on screen (MenuNavigator): the arrow keys, the d-pad and the left
+//   stick move a focus between the buttons of the front-most menu (the first
+//   press shows it on the first button); Return, keypad Enter, Space and the
+//   gamepad's A press the focused button. A touch hides the focus.
+// - the phone-like keys: Escape, the Back key, and the gamepad's B and Back
+//   buttons are the device's back key; the Menu key and the gamepad's Start
+//   button its menu key.
+// Everything else is dropped. A game that maps the arrows or the stick
+// itself (while a level plays) takes them in its hook, and menus never see them.
 //
 // Names are stable texts a mapping can be written against: SDL's key names
 // for the keyboard ("Left", "Right", "Up", "Down", "Space", "Return", "A",

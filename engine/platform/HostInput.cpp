@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/platform/ControlInput.h"
 #include "engine/runtime/Accelerometer.h"
 #include "engine/runtime/Director.h"
@@ -151,7 +152,8 @@ void HostInput::handleKey(const SDL_KeyboardEvent& e) {
     control.code = e.keysym.sym;
     control.value = e.type == SDL_KEYDOWN ? 1.f : 0.f;
     control.repeat = e.repeat != 0;
-    if (ControlInput::deliver(control) || e.type != SDL_KEYDOWN || e.repeat) return;
+    if (ControlInput::deliver(control) || MenuNavigator::getInstance()->handleControl(control)) return;
+    if (e.type != SDL_KEYDOWN || e.repeat) return;
     if (e.keysym.sym == SDLK_ESCAPE || e.keysym.sym == SDLK_AC_BACK) {
         keypad()->dispatchBackClicked();
     } else if (e.keysym.sym == SDLK_MENU || e.keysym.sym == SDLK_APPLICATION) {
@@ -170,7 +172,8 @@ void HostInput::handleButton(const SDL_ControllerButtonEvent& e) {
     control.code = e.button;
     control.value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1.f : 0.f;
     control.deviceId = e.which;
-    if (ControlInput::deliver(control) || e.type != SDL_CONTROLLERBUTTONDOWN) return;
+    if (ControlInput::deliver(control) || MenuNavigator::getInstance()->handleControl(control)) return;
+    if (e.type != SDL_CONTROLLERBUTTONDOWN) return;
     if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) {
         keypad()->dispatchBackClicked();
     } else if (button == SDL_CONTROLLER_BUTTON_START) {
@@ -188,7 +191,7 @@ void HostInput::handleAxis(const SDL_ControllerAxisEvent& e) {
     control.code = e.axis;
     control.value = std::max(-1.f, static_cast<float>(e.value) / SDL_JOYSTICK_AXIS_MAX);
     control.deviceId = e.which;
-    ControlInput::deliver(control);
+    if (!ControlInput::deliver(control)) MenuNavigator::getInstance()->handleControl(control);
 }
 
 void HostInput::handleSensor(const SDL_ControllerSensorEvent& e) {

@@ -1,0 +1,86 @@
+// MenuNavigator: keyboard and gamepad control of the menus on screen, for
+// players without a mouse or a touch screen.
+//
+// Contracts:
+// - Each navigation command looks for the target menu: the front-most (last
+//   drawn) Menu of the running scene that is running, enabled, shown (it and
+//   every ancestor visible) and has at least one enabled, visible item. A
+//   pop-up's menu therefore wins over the screen under it.
+// - Without a focus in the target menu, the first command (a direction or
+//   activation) only focuses the target's first enabled, visible item in
+//   child order. The same happens when the focused item is no longer usable
+//   (removed, hidden, disabled) or another menu became the target.
+// - A direction moves the focus to the nearest usable item of the same menu
+//   that lies in that direction, measured on the items' rectangles in world
+//   coordinates: items in line with the focus (overlapping it across the
+//   direction) win over ones off to the side. Nothing lies that way: the
+//   focus stays.
+// - The focused item shows its selected look (Menu::showFocus, by default
+//   item->selected()). Activation hides that look, activates the item as a
+//   tap would (its call-back, which plays the button's sound) and shows the
+//   look again when the item still has the focus afterwards.
+// - The focus is dropped (the item unselected) when its menu leaves the scene
+//   and when any touch begins; while touches are down the commands do
+//   nothing, so a finger and the keys never fight over a menu.
+// - handleControl maps host events: arrow keys, the d-pad and the left stick
+//   move (the stick one step per push); Return, keypad Enter, Space and the
+//   gamepad's A activate (key auto-repeat moves again but never activates
+//   again). It returns true when it used the event.
+#pragma once
+
+#include <map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/runtime/TouchDelegate.h"
+
+namespace engine {
+
+struct ControlEvent;
+
+class MenuNavigator : public TouchDelegate {
+  public:
+    enum class Direction { Up, Down, Left, Right };
+
+    // Stick positions (0..1) that count as a push and as back at rest.
+    static constexpr float kStickPush = 0.5f;
+    static constexpr float kStickRest = 0.3f;
+
+    static MenuNavigator* getInstance();
+
+    bool handleControl(const ControlEvent& event);
+    // True when a menu took the command (even if the focus could not move).
+    bool move(Direction direction);
+    bool activate();
+
+    void clearFocus();
+    Menu* getFocusedMenu() const { return menu_.get(); }
+    MenuItem* getFocusedItem() const { return item_.get(); }
+
+    // Called by Menu when it leaves the running scene.
+    void menuExited(Menu* menu);
+
+    // Registered (never claiming) while an item has the focus.
+    bool onTouchBegan(Touch* touch) override;
+
+  private:
+    MenuNavigator() = default;
+
+    struct Stick {
+        float x = 0.f, y = 0.f;
+        bool pushed = false;
+    };
+
+    // The target menu, with the focus moved onto it when it had none; null
+    // when no menu can take commands. `fresh` tells that the focus was just set.
+    Menu* prepare(bool& fresh);
+    void setFocus(Menu* menu, MenuItem* item);
+    bool handleStick(const ControlEvent& event);
+
+    RefPtr<Menu> menu_;
+    RefPtr<MenuItem> item_;
+    std::map<int, Stick> sticks_;  // by gamepad
+};
+
+}  // namespace engine
