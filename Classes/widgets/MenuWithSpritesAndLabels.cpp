@@ -40,6 +40,14 @@ void MenuWithSpritesAndLabels::showPressed(MenuItem* item) {
     if (auto* labelled = dynamic_cast<MenuItemSpriteLabel*>(item)) labelled->showPressedState();
 }
 
+void MenuWithSpritesAndLabels::showFocus(MenuItem* item, bool focused) {
+    if (focused) {
+        showPressed(item);
+    } else {
+        showNormal(item);
+    }
+}
+
 bool MenuWithSpritesAndLabels::onTouchBegan(Touch* touch) {
     // Only a press this menu takes turns a caption red: a hidden or disabled
     // menu leaves its captions alone.

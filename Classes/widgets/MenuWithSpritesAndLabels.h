@@ -28,6 +28,8 @@ class MenuWithSpritesAndLabels : public engine::Menu {
     void onTouchCancelled(engine::Touch* touch) override;
 
     engine::MenuItem* getTrackedItem() const { return trackedItem_.get(); }
+    // Keyboard and gamepad focus looks like a press: pressed picture, red caption.
+    void showFocus(engine::MenuItem* item, bool focused) override;
 
   private:
     static void showNormal(engine::MenuItem* item);   // caption white, normal picture

@@ -8,6 +8,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/runtime/TouchDispatcher.h"
@@ -210,6 +211,32 @@ TEST_F(WidgetsTest, APressSlidingAcrossButtonsActivatesTheOneUnderTheFingerAtThe
     EXPECT_EQ(itemA->getLabel()->getColor(), Color3B::red());
     up(onA);
     EXPECT_EQ(a, 1);
+}
+
+TEST_F(WidgetsTest, KeyboardFocusLooksLikeAPressAndEnterActivatesOnce) {
+    int a = 0, b = 0;
+    MenuItemSpriteLabel* itemA = button("A", &a);
+    MenuItemSpriteLabel* itemB = button("B", &b);
+    itemA->setPosition(0, 60);
+    itemB->setPosition(0, -60);
+    show(MenuWithSpritesAndLabels::create({itemA, itemB}));
+    engine::MenuNavigator* keys = engine::MenuNavigator::getInstance();
+
+    ASSERT_TRUE(keys->move(engine::MenuNavigator::Direction::Down));  // first key shows the focus
+    ASSERT_EQ(keys->getFocusedItem(), itemA);
+    EXPECT_EQ(itemA->getLabel()->getColor(), Color3B::red());
+    EXPECT_TRUE(showsPressedPicture(itemA));
+
+    keys->move(engine::MenuNavigator::Direction::Down);
+    EXPECT_EQ(itemA->getLabel()->getColor(), Color3B::white());
+    EXPECT_FALSE(showsPressedPicture(itemA));
+    EXPECT_EQ(itemB->getLabel()->getColor(), Color3B::red());
+    EXPECT_TRUE(keys->activate());
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    keys->clearFocus();
+    EXPECT_EQ(itemB->getLabel()->getColor(), Color3B::white());
+    EXPECT_FALSE(showsPressedPicture(itemB));
 }
 
 // A layer under the menus that records the touches it gets.
