@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 
@@ -13,43 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
 bool isSpace(std::uint32_t cp) {
     return cp == ' ' || cp == '\t';
-}
-
-// UTF-8 to code points; a malformed sequence becomes U+FFFD (one per bad byte).
-std::vector<std::uint32_t> decodeUtf8(const std::string& s) {
-    std::vector<std::uint32_t> out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t i = 0, n = s.size();
-    while (i < n) {
-        unsigned c = p[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + std::size_t(len) > n) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned cc = p[i + std::size_t(k)];
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static const std::uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += std::size_t(len);
-    }
-    return out;
 }
 
 std::string describe(std::uint32_t cp) {
@@ -170,7 +136,8 @@ void Label::relayout() {
     };
 
     std::vector<Run> lines;
-    std::vector<std::uint32_t> cps = decodeUtf8(text_);
+    std::vector<std::uint32_t> cps;
+    decodeUtf8(text_, cps);  // malformed bytes show as U+FFFD
     Run paragraph;
     auto wrapParagraph = [&](const Run& para) {
         if (width_ <= 0) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "armory/ArmoryCatalogue.h"
+#include "engine/base/Utf8.h"
 #include "text/LocalizedStrings.h"
 
 namespace {
@@ -43,26 +44,6 @@ struct BitmapFont {
         return true;
     }
 };
-
-// UTF-8 to code points; false on a malformed sequence (which no font shows).
-bool decodeUtf8(const std::string& text, std::vector<char32_t>& out) {
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size()) return false;
-        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return true;
-}
 
 std::string describe(char32_t cp) {
     char buf[16];
@@ -169,8 +150,8 @@ class FontCoverage : public ::testing::Test {
 
     // Failures name the text, the font and the missing characters.
     void expectCovered(const std::string& what, const std::string& text, const std::string& fontName) {
-        std::vector<char32_t> codePoints;
-        ASSERT_TRUE(decodeUtf8(text, codePoints)) << what << " is not valid UTF-8";
+        std::vector<std::uint32_t> codePoints;
+        ASSERT_TRUE(engine::decodeUtf8(text, codePoints)) << what << " is not valid UTF-8";
         for (const char* folder : {"SD", "HD"}) {
             const BitmapFont& f = font(folder, fontName);
             std::string missing;

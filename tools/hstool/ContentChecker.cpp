@@ -14,6 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/PropertyList.h"
 #include "engine/platform/GLContext.h"
@@ -84,26 +85,6 @@ std::string numberText(double v) {
 
 std::string sizeText(engine::Size s) {
     return numberText(s.width) + "x" + numberText(s.height);
-}
-
-// UTF-8 to code points; false on a malformed sequence.
-bool decodeUtf8(const std::string& text, std::vector<char32_t>& out) {
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + std::size_t(extra) >= text.size()) return false;
-        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        out.push_back(cp);
-        i += std::size_t(extra) + 1;
-    }
-    return true;
 }
 
 std::string describeCodePoint(char32_t cp) {
@@ -876,8 +857,8 @@ void ContentChecker::Tree::checkFonts() {
 
 void ContentChecker::Tree::checkSentence(const std::string& file, const std::string& key,
                                          const std::string& text) {
-    std::vector<char32_t> cps;
-    if (!decodeUtf8(text, cps)) {
+    std::vector<std::uint32_t> cps;
+    if (!engine::decodeUtf8(text, cps)) {
         fault(file, key, "not valid UTF-8");
         return;
     }
