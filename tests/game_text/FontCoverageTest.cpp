@@ -13,37 +13,14 @@
 #include <vector>
 
 #include "armory/ArmoryCatalogue.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Utf8.h"
+#include "engine/render/BitmapFont.h"
 #include "text/LocalizedStrings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The code points of a bitmap font: the id of every "char" line.
-struct BitmapFont {
-    std::set<char32_t> glyphs;
-
-    static bool load(const fs::path& path, BitmapFont& font, std::string& error) {
-        std::ifstream in(path);
-        if (!in) {
-            error = "cannot open " + path.string();
-            return false;
-        }
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("char ", 0) != 0) continue;
-            std::size_t at = line.find(" id=");
-            if (at == std::string::npos) continue;
-            font.glyphs.insert(static_cast<char32_t>(std::stoul(line.substr(at + 4))));
-        }
-        if (font.glyphs.empty()) {
-            error = path.string() + " lists no characters";
-            return false;
-        }
-        return true;
-    }
-};
 
 std::string describe(char32_t cp) {
     char buf[16];
@@ -136,16 +113,19 @@ class FontCoverage : public ::testing::Test {
         }
     }
 
-    // The font of the given name and folder, loaded once.
-    const BitmapFont& font(const std::string& folder, const std::string& name) {
+    // The font of the given name and folder, read once with the game's own
+    // .fnt parser (its pages are not needed here).
+    const engine::BitmapFont* font(const std::string& folder, const std::string& name) {
         const std::string id = folder + "/" + name;
         auto it = fonts_.find(id);
-        if (it != fonts_.end()) return it->second;
-        BitmapFont loaded;
-        std::string error;
-        EXPECT_TRUE(BitmapFont::load(fs::path(HS_RESOURCE_DIR) / folder / (name + ".fnt"), loaded, error))
-            << error;
-        return fonts_.emplace(id, std::move(loaded)).first->second;
+        if (it != fonts_.end()) return it->second.get();
+        const fs::path path = fs::path(HS_RESOURCE_DIR) / folder / (name + ".fnt");
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        engine::BitmapFont* parsed = engine::BitmapFont::parse(text.str(), id + ".fnt", folder, false);
+        EXPECT_TRUE(parsed && parsed->glyphCount() > 0) << path << " holds no usable font";
+        return fonts_.emplace(id, parsed).first->second.get();
     }
 
     // Failures name the text, the font and the missing characters.
@@ -153,11 +133,12 @@ class FontCoverage : public ::testing::Test {
         std::vector<std::uint32_t> codePoints;
         ASSERT_TRUE(engine::decodeUtf8(text, codePoints)) << what << " is not valid UTF-8";
         for (const char* folder : {"SD", "HD"}) {
-            const BitmapFont& f = font(folder, fontName);
+            const engine::BitmapFont* f = font(folder, fontName);
+            if (!f) continue;
             std::string missing;
             for (char32_t cp : codePoints) {
                 if (cp == '\n' || cp == '\r' || cp == '\t') continue;
-                if (!f.glyphs.count(cp)) missing += " " + describe(cp);
+                if (!f->glyph(cp)) missing += " " + describe(cp);
             }
             EXPECT_TRUE(missing.empty())
                 << what << " in " << folder << "/" << fontName << ".fnt lacks" << missing;
@@ -165,7 +146,7 @@ class FontCoverage : public ::testing::Test {
     }
 
   private:
-    std::map<std::string, BitmapFont> fonts_;
+    std::map<std::string, engine::RefPtr<engine::BitmapFont>> fonts_;
 };
 
 TEST_F(FontCoverage, EveryTextHasEveryGlyphInItsFonts) {
