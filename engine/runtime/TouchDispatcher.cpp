@@ -241,26 +241,22 @@ void TouchDispatcher::touchesMoved(const TouchList& touches) {
 }
 
 void TouchDispatcher::touchesEnded(const TouchList& touches) {
-    if (!dispatchEvents_) return;
-    for (const auto& [id, location] : touches) {
-        auto it = touches_.find(id);
-        if (it == touches_.end()) continue;
-        RefPtr<Touch> touch = it->second;
-        touches_.erase(it);
-        touch->moveTo(location);
-        dispatch(touch.get(), Phase::Ended);
-    }
+    liftTouches(touches, Phase::Ended);
 }
 
 void TouchDispatcher::touchesCancelled(const TouchList& touches) {
+    liftTouches(touches, Phase::Cancelled);
+}
+
+void TouchDispatcher::liftTouches(const TouchList& touches, Phase phase) {
     if (!dispatchEvents_) return;
     for (const auto& [id, location] : touches) {
         auto it = touches_.find(id);
-        if (it == touches_.end()) continue;
+        if (it == touches_.end()) continue;  // a finger we never saw land
         RefPtr<Touch> touch = it->second;
         touches_.erase(it);
         touch->moveTo(location);
-        dispatch(touch.get(), Phase::Cancelled);
+        dispatch(touch.get(), phase);
     }
 }
 

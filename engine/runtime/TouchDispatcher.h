@@ -85,6 +85,8 @@ class TouchDispatcher {
     void insertSorted(std::unique_ptr<Handler> handler);
     void renumber();
     void finishDispatch();
+    // Ends or cancels the given touches: they leave the live set, then reach their holders.
+    void liftTouches(const TouchList& touches, Phase phase);
     Handler* findLive(const TouchDelegate* delegate) const;
     void addClaim(Handler& handler, Touch* touch);
     void dropHolder(Handler& handler, const Touch* touch);
