@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "armory/ArmoryCatalogue.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/BitmapFont.h"
@@ -125,7 +126,9 @@ class FontCoverage : public ::testing::Test {
         text << in.rdbuf();
         engine::BitmapFont* parsed = engine::BitmapFont::parse(text.str(), id + ".fnt", folder, false);
         EXPECT_TRUE(parsed && parsed->glyphCount() > 0) << path << " holds no usable font";
-        return fonts_.emplace(id, parsed).first->second.get();
+        const engine::BitmapFont* kept = fonts_.emplace(id, parsed).first->second.get();
+        engine::AutoreleasePool::shared().drain();  // the map holds the font now
+        return kept;
     }
 
     // Failures name the text, the font and the missing characters.
