@@ -202,24 +202,24 @@ template <std::size_t N>
 bool checkKeys(const PlistValue& dict, const KeySpec (&specs)[N], const std::string& path, Faults& faults,
                std::set<std::string>& usable) {
     bool allRight = true;
-    for (const KeySpec& spec : specs) {
-        const std::string key = path.empty() ? quoted(spec.name) : member(path, spec.name);
-        if (!dict.hasKey(spec.name)) {
-            if (spec.required) {
+    for (const KeySpec& rule : specs) {
+        const std::string key = path.empty() ? quoted(rule.name) : member(path, rule.name);
+        if (!dict.hasKey(rule.name)) {
+            if (rule.required) {
                 faults.add(key, "missing required key");
                 allRight = false;
             }
             continue;
         }
-        if (typeIsRight(dict.get(spec.name), spec.want, key, faults)) {
-            usable.insert(spec.name);
+        if (typeIsRight(dict.get(rule.name), rule.want, key, faults)) {
+            usable.insert(rule.name);
         } else {
             allRight = false;
         }
     }
     for (const std::string& key : dict.keys()) {
         bool known = std::any_of(std::begin(specs), std::end(specs),
-                                 [&](const KeySpec& spec) { return key == spec.name; });
+                                 [&](const KeySpec& rule) { return key == rule.name; });
         if (!known) faults.add(path.empty() ? quoted(key) : member(path, key), "unknown key");
     }
     return allRight;

@@ -520,10 +520,10 @@ def riser(length=2.0):
 def wind(n, rng, lo=200.0, hi=1200.0, gust=0.25):
     """A seamless bed of wind: noise band-passed in the frequency domain (so it loops),
     breathing with slow gusts."""
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     freqs = np.fft.rfftfreq(n, 1 / SR)
     shape = np.exp(-0.5 * (np.log(np.maximum(freqs, 1) / np.sqrt(lo * hi)) / np.log(hi / lo) * 2.2) ** 2)
-    x = np.fft.irfft(spec * shape, n=n)
+    x = np.fft.irfft(spectrum * shape, n=n)
     x /= np.max(np.abs(x)) + 1e-9
     t = np.arange(n) / n  # whole cycles over the loop keep it seamless
     swell = 1 - gust + gust * (0.5 + 0.5 * np.sin(2 * np.pi * 3 * t) * np.sin(2 * np.pi * 5 * t + 1))
