@@ -33,7 +33,14 @@ constexpr std::size_t kQuadsPerDraw = 16384;  // 65536 vertices: the reach of 16
 // On a software rasteriser, primitive setup runs on this thread and the
 // rasterising threads wait for a flush; flushing every this many quads lets
 // them start on the first part of the frame while the rest is set up.
-constexpr std::size_t kPipelineQuads = 1024;
+constexpr std::size_t kPipelineQuads = 2040;
+// llvmpipe's vertex stage hands primitives to setup in pieces of up to 1024
+// indices, and setup recognises screen-aligned rectangles (one cheap
+// rectangle instead of two triangles) only in pieces made of whole quads.
+// Draw calls of 170 quads (1,020 indices) keep every piece whole: on
+// 10,000 small sprites this halves the time spent in primitive setup.
+constexpr std::size_t kSoftwareDrawQuads = 170;
+static_assert(kPipelineQuads % kSoftwareDrawQuads == 0, "flush on a draw boundary");
 
 // Quads drawn at exactly one texel per pixel, axis-aligned, are moved onto
 // the pixel grid: texel centres then fall on pixel centres, so the picture
@@ -320,7 +327,7 @@ void Renderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads_.data());
-    const std::size_t chunk = softwareRasterizer_ ? kPipelineQuads : kQuadsPerDraw;
+    const std::size_t chunk = softwareRasterizer_ ? kSoftwareDrawQuads : kQuadsPerDraw;
     for (std::size_t first = 0; first < count; first += chunk) {
         std::size_t n = std::min(chunk, count - first);
         const char* base = reinterpret_cast<const char*>(first * sizeof(Quad));

@@ -19,8 +19,10 @@
 // program uses the texture-only program (same pixels, less work), and quads
 // at exactly one texel per pixel are placed on whole pixels and sampled
 // nearest (crisp pictures and text; see setPixelSnapping). On a software
-// rasteriser (llvmpipe), long runs are handed over in parts with glFlush so
-// rasterising overlaps the rest of the frame's setup.
+// rasteriser (llvmpipe), runs are drawn 170 quads per call, so that the
+// driver sees each quad as one screen-aligned rectangle rather than two
+// triangles, and handed over in parts with glFlush so rasterising overlaps
+// the rest of the frame's setup.
 //
 // GL state the game may change directly (glColorMask, glBlendFunc...): call
 // flush() first, and invalidateStateCache() after, or use the helpers here.

@@ -316,6 +316,29 @@ TEST_F(RenderTest, BatchingMergesQuadsThatShareTextureProgramAndBlend) {
     }
 }
 
+TEST_F(RenderTest, LongRunsDrawEveryQuadInPlace) {
+    // 4,800 tinted sprites tile the window in one batch: a software
+    // rasteriser takes it as many draw calls and flushes, and each part must
+    // start at its own quads (a wrong offset shows as a shifted colour).
+    RefPtr<Texture2D> white = solidTexture(kWhite);
+    const Color3B tints[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const int cols = kWidth / 2, rows = kHeight / 2;
+    Node* root = Node::create();
+    for (int i = 0; i < cols * rows; ++i) {
+        Sprite* s = solidSprite(white.get(), {float(i % cols) * 2 + 1, float(i / cols) * 2 + 1}, 2);
+        s->setColor(tints[(i * 7 + i / cols) % 3]);
+        root->addChild(s);
+    }
+    Pixels px = render(root);
+    EXPECT_EQ(Renderer::getInstance()->getStats().quads, std::size_t(cols * rows));
+    int wrong = 0;
+    for (int i = 0; i < cols * rows; ++i) {
+        Color3B t = tints[(i * 7 + i / cols) % 3];
+        if (!colorNear(px.at((i % cols) * 2, (i / cols) * 2), Color4B(t.r, t.g, t.b, 255))) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RenderTest, PicturesAtOneTexelPerPixelSitOnWholePixels) {
     // Columns white, black, white, black, drawn unscaled at x = 10.4: with
     // snapping they land on pixels 10..13 unmixed; without, every pixel
