@@ -323,17 +323,18 @@ TEST_F(RenderTest, LongRunsDrawEveryQuadInPlace) {
     RefPtr<Texture2D> white = solidTexture(kWhite);
     const Color3B tints[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     const int cols = kWidth / 2, rows = kHeight / 2;
+    auto tintOf = [&](int i) { return tints[(i * 7 + i / cols) % 3]; };
     Node* root = Node::create();
     for (int i = 0; i < cols * rows; ++i) {
         Sprite* s = solidSprite(white.get(), {float(i % cols) * 2 + 1, float(i / cols) * 2 + 1}, 2);
-        s->setColor(tints[(i * 7 + i / cols) % 3]);
+        s->setColor(tintOf(i));
         root->addChild(s);
     }
     Pixels px = render(root);
     EXPECT_EQ(Renderer::getInstance()->getStats().quads, std::size_t(cols * rows));
     int wrong = 0;
     for (int i = 0; i < cols * rows; ++i) {
-        Color3B t = tints[(i * 7 + i / cols) % 3];
+        Color3B t = tintOf(i);
         if (!colorNear(px.at((i % cols) * 2, (i / cols) * 2), Color4B(t.r, t.g, t.b, 255))) ++wrong;
     }
     EXPECT_EQ(wrong, 0);
