@@ -22,7 +22,7 @@
 
 // The VM relies on its own SIGSEGV handling (implicit null checks, stack
 // guards) and keeps allocations for its lifetime: let it have both.
-extern "C" const char* __asan_default_options() {
+extern "C" const char* hs_sanitizer_extra_options() {
     return "handle_segv=0:allow_user_segv_handler=1";
 }
 
