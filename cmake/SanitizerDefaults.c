@@ -8,7 +8,8 @@
  * signal 11"), failing a program that ran cleanly. Mesa's rasteriser threads
  * hold such blocks, so every program that opens a GL context can hit it, by
  * chance. Without the interceptor the check skips dynamic TLS blocks, which
- * only the GL driver's libraries have here.
+ * only the GL driver's libraries have here. Runtimes from GCC 14 and LLVM 17
+ * on read the block correctly; the option can go when the toolchain moves.
  *
  * A program that needs more options defines hs_sanitizer_extra_options(). */
 extern const char* hs_sanitizer_extra_options(void) __attribute__((weak));
