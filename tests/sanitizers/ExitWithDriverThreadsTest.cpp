@@ -23,7 +23,6 @@ void* holdBlockUntilExit(void*) {
     touch();
     threadsWithBlocks.fetch_add(1);
     for (;;) pause();
-    return nullptr;
 }
 
 TEST(ExitWithDriverThreads, LiveThreadsWithDynamicTlsAtExit) {
