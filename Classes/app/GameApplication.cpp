@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameboardLifecycle.h"
+#include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
 #include "bridges/GameCenterHandler.h"
 #include "engine/base/Log.h"
@@ -70,9 +71,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 GameboardLifecycle* GameApplication::boardInPlay() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene->getTag() != kGameboardSceneTag) return nullptr;
-    auto* board = dynamic_cast<GameboardLifecycle*>(scene->getChildByTag(kGameboardLayerTag));
+    ScreenScene* scene = ScreenGraph::running();
+    if (!scene || scene->screenId() != ScreenId::Gameboard) return nullptr;
+    auto* board = scene->screenAs<GameboardLifecycle>();
     return board && board->isStatePlaying() ? board : nullptr;
 }
 

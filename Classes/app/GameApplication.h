@@ -29,11 +29,6 @@ class GameApplication : public engine::Application {
     // Frames of screens no taller than this use the small set.
     static constexpr float kSmallSetMaxFrameHeight = 320.f;
 
-    // The scene of a level carries kGameboardSceneTag; the board layer in it
-    // carries kGameboardLayerTag (the head-up display is its sibling).
-    static constexpr int kGameboardSceneTag = 1;
-    static constexpr int kGameboardLayerTag = 2;
-
     // How a frame of the given size in pixels is fitted.
     struct CanvasFit {
         engine::Size designSize;  // the canvas in points, with the frame's aspect

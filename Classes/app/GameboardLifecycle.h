@@ -1,7 +1,6 @@
 // GameboardLifecycle: what the application shell needs from the game board
-// when the app goes to the background and comes back. The board layer (tag
-// GameApplication::kGameboardLayerTag inside a scene tagged
-// GameApplication::kGameboardSceneTag) implements it.
+// when the app goes to the background and comes back. The board layer, the
+// main layer of the ScreenId::Gameboard scene, implements it.
 #pragma once
 
 namespace engine {

@@ -1,47 +1,92 @@
-// ScreenGraph: the scene builders of the screens that follow (see ScreenGraph.h).
+// ScreenGraph: the table of screens (see ScreenGraph.h).
 #include "app/ScreenGraph.h"
+
+#include <array>
+
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "menus/Loading.h"
+#include "menus/MainMenu.h"
+#include "menus/Splash.h"
 
 namespace {
 
-struct Entries {
-    ScreenGraph::SceneFactory selectMode;
-    ScreenGraph::SceneFactory settings;
-    ScreenGraph::LevelSceneFactory gameboard;
-};
+constexpr const char* kTag = "ScreenGraph";
 
-// The screens the game has so far; the ones still to come stay empty.
-Entries builtIn() {
-    return Entries{};
+struct Row {
+    const char* name;
+    ScreenGraph::Builder build;  // empty: not part of the game yet
+};
+using Table = std::array<Row, kScreenCount>;
+
+// One row per screen, in ScreenId order. A screen joins the game by filling
+// its row.
+Table builtIn() {
+    return Table{{
+        {"the intro", [](const ScreenArgs&) { return Splash::scene(); }},
+        {"the main menu", [](const ScreenArgs&) { return MainMenu::scene(); }},
+        {"mode selection", nullptr},
+        {"stage selection", nullptr},
+        {"level selection", nullptr},
+        {"the loading screen", [](const ScreenArgs& a) { return Loading::scene(a.stage, a.level); }},
+        {"the game board", nullptr},
+        {"the Armory", nullptr},
+        {"the settings screen", nullptr},
+        {"the credits", nullptr},
+        {"the tutorial", nullptr},
+    }};
 }
 
-Entries& entries() {
-    static Entries e = builtIn();
-    return e;
+Table& table() {
+    static Table t = builtIn();
+    return t;
+}
+
+Row& row(ScreenId id) {
+    return table()[static_cast<std::size_t>(id)];
 }
 
 }  // namespace
 
-const ScreenGraph::SceneFactory& ScreenGraph::selectMode() {
-    return entries().selectMode;
-}
-void ScreenGraph::setSelectMode(SceneFactory factory) {
-    entries().selectMode = std::move(factory);
-}
-
-const ScreenGraph::SceneFactory& ScreenGraph::settings() {
-    return entries().settings;
-}
-void ScreenGraph::setSettings(SceneFactory factory) {
-    entries().settings = std::move(factory);
+ScreenScene* ScreenScene::create(ScreenId id, engine::Node* screen) {
+    ScreenScene* scene = engine::createAutoreleased<ScreenScene>();
+    if (!scene) return nullptr;
+    scene->id_ = id;
+    scene->screen_ = screen;
+    if (screen) scene->addChild(screen);
+    return scene;
 }
 
-const ScreenGraph::LevelSceneFactory& ScreenGraph::gameboard() {
-    return entries().gameboard;
+const char* ScreenGraph::name(ScreenId id) {
+    return row(id).name;
 }
-void ScreenGraph::setGameboard(LevelSceneFactory factory) {
-    entries().gameboard = std::move(factory);
+
+bool ScreenGraph::available(ScreenId id) {
+    return static_cast<bool>(row(id).build);
+}
+
+engine::Scene* ScreenGraph::build(ScreenId id, const ScreenArgs& args) {
+    const Row& r = row(id);
+    if (!r.build) {
+        engine::logWarning(kTag, "%s is not part of the game yet", r.name);
+        return nullptr;
+    }
+    engine::Scene* scene = r.build(args);
+    if (!scene)
+        engine::logWarning(kTag, "%s could not be built (stage %d, level %d)", r.name, args.stage,
+                           args.level);
+    return scene;
+}
+
+ScreenScene* ScreenGraph::running() {
+    return dynamic_cast<ScreenScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+void ScreenGraph::replaceForTests(ScreenId id, Builder builder) {
+    row(id).build = std::move(builder);
 }
 
 void ScreenGraph::resetForTests() {
-    entries() = builtIn();
+    table() = builtIn();
 }

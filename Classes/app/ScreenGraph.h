@@ -1,33 +1,79 @@
-// ScreenGraph: where the screens that lead on from the intro, the main menu
-// and the loading screen are found. Each entry builds the target's scene; an
-// empty entry means that screen is not part of the game yet, and the caller
+// ScreenGraph: the one table from screen to scene builder. A screen leads on
+// by naming its target (ScreenGraph::build(ScreenId::SelectMode)); a row with
+// no builder is a screen that is not part of the game yet, and the caller
 // stays where it is (or goes back to the main menu) with a log line.
 //
-// The real screens take their entries here as they join the game; tests put
-// stand-ins in their place.
+// Every scene the table builds is a ScreenScene, which carries its ScreenId
+// and its main layer, so the application shell finds the running screen by
+// identifier instead of by numeric tags. Tests replace single rows with
+// stand-ins and put the table back afterwards.
 #pragma once
 
 #include <functional>
 
+#include "engine/scene/Scene.h"
+
 namespace engine {
-class Scene;
+class Node;
 }
+
+enum class ScreenId {
+    Splash,
+    MainMenu,
+    SelectMode,
+    SelectStage,
+    SelectLevel,
+    Loading,
+    Gameboard,
+    Armory,
+    Settings,
+    Credits,
+    Tutorial,
+};
+constexpr int kScreenCount = static_cast<int>(ScreenId::Tutorial) + 1;
+
+// What a screen is opened with: the level address, for the screens that take
+// one ((-1, -1) endless mode, (-2, -2) a tutorial opened from a menu).
+struct ScreenArgs {
+    int stage = 0;
+    int level = 0;
+};
+
+// A scene holding one screen.
+class ScreenScene : public engine::Scene {
+  public:
+    // screen may be null (its init failed): the scene is then empty.
+    static ScreenScene* create(ScreenId id, engine::Node* screen);
+
+    ScreenId screenId() const { return id_; }
+    engine::Node* screen() const { return screen_; }
+    template <class T>
+    T* screenAs() const {
+        return dynamic_cast<T*>(screen_);
+    }
+
+  private:
+    ScreenId id_ = ScreenId::Splash;
+    engine::Node* screen_ = nullptr;  // a child of this scene
+};
 
 class ScreenGraph {
   public:
-    using SceneFactory = std::function<engine::Scene*()>;
-    using LevelSceneFactory = std::function<engine::Scene*(int stage, int level)>;
+    using Builder = std::function<engine::Scene*(const ScreenArgs&)>;
 
-    // Mode selection (the main menu's play button).
-    static const SceneFactory& selectMode();
-    static void setSelectMode(SceneFactory factory);
-    // The settings screen (the main menu's settings button).
-    static const SceneFactory& settings();
-    static void setSettings(SceneFactory factory);
-    // The game board for (stage, level), (-1, -1) for endless mode (the loading screen).
-    static const LevelSceneFactory& gameboard();
-    static void setGameboard(LevelSceneFactory factory);
+    // The screen's name for log lines ("mode selection").
+    static const char* name(ScreenId id);
+    // True when the screen is part of the game.
+    static bool available(ScreenId id);
+    // A new scene of the screen, or null (after a log line) when the screen is
+    // not part of the game yet or could not be built.
+    static engine::Scene* build(ScreenId id, const ScreenArgs& args = {});
 
-    // Back to the screens the game has built in.
+    // The running scene when it is a screen of the table, else null.
+    static ScreenScene* running();
+
+    // Tests: one row replaced (an empty builder removes the screen), then the
+    // table as the game has it.
+    static void replaceForTests(ScreenId id, Builder builder);
     static void resetForTests();
 };

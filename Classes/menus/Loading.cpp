@@ -23,9 +23,7 @@ Loading* Loading::create(int stage, int level) {
 }
 
 Scene* Loading::scene(int stage, int level) {
-    Scene* scene = Scene::create();
-    if (Loading* layer = create(stage, level)) scene->addChild(layer);
-    return scene;
+    return ScreenScene::create(ScreenId::Loading, create(stage, level));
 }
 
 bool Loading::init(int stage, int level) {
@@ -57,15 +55,7 @@ void Loading::loadGameboard() {
         return;
     }
     loaded_ = true;
-    const ScreenGraph::LevelSceneFactory& gameboard = ScreenGraph::gameboard();
-    if (!gameboard) {
-        logWarning(kTag,
-                   "the game board for stage %d, level %d is not part of the game yet: back to the main menu",
-                   stage_, level_);
-        director->replaceScene(MainMenu::scene());
-        return;
-    }
-    Scene* board = gameboard(stage_, level_);
+    Scene* board = ScreenGraph::build(ScreenId::Gameboard, {stage_, level_});
     if (!board) {
         logWarning(kTag, "no game board for stage %d, level %d: back to the main menu", stage_, level_);
         board = MainMenu::scene();

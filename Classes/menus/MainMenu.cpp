@@ -15,6 +15,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "level/LevelData.h"
+#include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
 
@@ -42,9 +44,7 @@ MainMenu* MainMenu::create() {
 }
 
 Scene* MainMenu::scene() {
-    Scene* scene = Scene::create();
-    if (MainMenu* layer = create()) scene->addChild(layer);
-    return scene;
+    return ScreenScene::create(ScreenId::MainMenu, create());
 }
 
 bool MainMenu::init() {
@@ -111,26 +111,45 @@ void MainMenu::startAudio() {
 
 void MainMenu::playGame(Ref*) {
     AudioEngine::sharedInstance()->playFXSound(kSkullButtonSound);
-    leaveFor(ScreenGraph::selectMode(), "mode selection");
+    if (ScreenGraph::available(ScreenId::SelectMode)) {
+        leaveFor(ScreenId::SelectMode, {});
+        return;
+    }
+    // Until the selection screens exist the play button goes straight to the
+    // level the player is up to.
+    const LevelAddress next = nextLevelToPlay(*UserSettings::sharedInstance());
+    leaveFor(ScreenId::Loading, {next.stage, next.level});
 }
 
 void MainMenu::goToSettings(Ref*) {
     AudioEngine::sharedInstance()->playFXSound(kButtonSound);
-    leaveFor(ScreenGraph::settings(), "the settings screen");
+    leaveFor(ScreenId::Settings, {});
 }
 
-void MainMenu::leaveFor(const std::function<Scene*()>& target, const char* what) {
-    if (!target) {
-        logWarning(kTag, "%s is not part of the game yet: staying on the main menu", what);
+MainMenu::LevelAddress MainMenu::nextLevelToPlay(const UserSettings& settings) {
+    LevelAddress last;
+    for (int stage = 0; stage < LevelData::kStages; ++stage)
+        for (int level = 0; level < LevelData::kLevelsPerStage; ++level) {
+            if (!settings.levelUnlockedForLevel(stage, level)) continue;
+            if (settings.starsForLevel(stage, level) == 0) return {stage, level};
+            last = {stage, level};
+        }
+    return last;
+}
+
+void MainMenu::leaveFor(ScreenId target, const ScreenArgs& args) {
+    if (!ScreenGraph::available(target)) {
+        logWarning(kTag, "%s is not part of the game yet: staying on the main menu",
+                   ScreenGraph::name(target));
         return;
     }
     // This screen's pictures go before the next screen loads its own.
     removeAllChildren();
     playMenu_ = settingsMenu_ = nullptr;
     RenderCaches::purgeUnused();
-    Scene* next = target();
+    Scene* next = ScreenGraph::build(target, args);
     if (!next) {
-        logWarning(kTag, "%s could not be built: back to a new main menu", what);
+        logWarning(kTag, "%s could not be built: back to a new main menu", ScreenGraph::name(target));
         next = MainMenu::scene();
     }
     Director::getInstance()->replaceScene(next);

@@ -4,8 +4,7 @@
 // ends the application.
 #pragma once
 
-#include <functional>
-
+#include "app/ScreenGraph.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -13,6 +12,7 @@ class Menu;
 class Ref;
 class Scene;
 }  // namespace engine
+class UserSettings;
 
 class MainMenu : public engine::Layer {
   public:
@@ -36,10 +36,17 @@ class MainMenu : public engine::Layer {
     engine::Menu* playMenu() const { return playMenu_; }
     engine::Menu* settingsMenu() const { return settingsMenu_; }
 
+    // The first unlocked level without stars, else the last unlocked one.
+    struct LevelAddress {
+        int stage = 0;
+        int level = 0;
+    };
+    static LevelAddress nextLevelToPlay(const UserSettings& settings);
+
   private:
     // Clears this screen and replaces it with target's scene; stays when the
     // target is not part of the game yet.
-    void leaveFor(const std::function<engine::Scene*()>& target, const char* what);
+    void leaveFor(ScreenId target, const ScreenArgs& args);
 
     engine::Menu* playMenu_ = nullptr;      // child
     engine::Menu* settingsMenu_ = nullptr;  // child

@@ -1,6 +1,8 @@
 // Splash: the intro (see Splash.h).
 #include "menus/Splash.h"
 
+#include "app/ScreenGraph.h"
+
 #include "audio/AudioEngine.h"
 #include "bridges/AdsHandler.h"
 #include "engine/actions/Actions.h"
@@ -29,9 +31,7 @@ Splash* Splash::create() {
 }
 
 Scene* Splash::scene() {
-    Scene* scene = Scene::create();
-    if (Splash* layer = create()) scene->addChild(layer);
-    return scene;
+    return ScreenScene::create(ScreenId::Splash, create());
 }
 
 bool Splash::init() {

@@ -7,6 +7,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameboardLifecycle.h"
+#include "app/ScreenGraph.h"
 #include "engine/base/Create.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -125,15 +126,12 @@ class BoardStandIn : public engine::Layer, public GameboardLifecycle {
 
 class LifecycleTest : public GameApplicationTest {
   protected:
-    // Runs a scene like the game board's: tagged sceneTag, the board layer
-    // tagged boardTag and a display layer above it.
-    BoardStandIn* runBoard(bool playing, int sceneTag = GameApplication::kGameboardSceneTag,
-                           int boardTag = GameApplication::kGameboardLayerTag) {
-        engine::Scene* scene = engine::Scene::create();
-        scene->setTag(sceneTag);
+    // Runs a scene like the game board's: a screen scene of the given kind
+    // whose main layer is the board, with a display layer above it.
+    BoardStandIn* runBoard(bool playing, ScreenId screen = ScreenId::Gameboard) {
         BoardStandIn* board = BoardStandIn::create();
         board->playing = playing;
-        scene->addChild(board, 0, boardTag);
+        ScreenScene* scene = ScreenScene::create(screen, board);
         scene->addChild(engine::Layer::create(), 1);
         director()->runWithScene(scene);
         step(1);
@@ -189,17 +187,16 @@ TEST_F(LifecycleTest, ABoardNotInPlayOrNotFoundIsLeftAloneAndTheDirectorResumes)
     struct Case {
         const char* what;
         bool playing;
-        int sceneTag, boardTag;
+        ScreenId screen;
     };
     const Case cases[] = {
-        {"board in a dialog or on its end panel", false, 1, 2},
-        {"playing board in a scene without the level tag", true, 7, 2},
-        {"playing board without the board tag", true, 1, 5},
+        {"board in a dialog or on its end panel", false, ScreenId::Gameboard},
+        {"playing board in a scene of another screen", true, ScreenId::Armory},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Director::resetForTests();
-        BoardStandIn* board = runBoard(c.playing, c.sceneTag, c.boardTag);
+        BoardStandIn* board = runBoard(c.playing, c.screen);
         app.applicationDidEnterBackground();
         EXPECT_TRUE(director()->isPaused());
         app.applicationWillEnterForeground();
@@ -208,16 +205,19 @@ TEST_F(LifecycleTest, ABoardNotInPlayOrNotFoundIsLeftAloneAndTheDirectorResumes)
     }
 }
 
-TEST_F(LifecycleTest, ALevelSceneWhoseBoardTagIsAnotherNodeIsNotABoard) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->setTag(GameApplication::kGameboardSceneTag);
-    scene->addChild(engine::Node::create(), 0, GameApplication::kGameboardLayerTag);
-    director()->runWithScene(scene);
-    step(1);
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
-    EXPECT_FALSE(director()->isPaused());
-    EXPECT_EQ(GameApplication::boardInPlay(), nullptr);
+TEST_F(LifecycleTest, ABoardSceneWhoseMainLayerIsAnotherNodeOrAPlainSceneIsNotABoard) {
+    for (bool screenScene : {true, false}) {
+        SCOPED_TRACE(screenScene ? "board scene holding a plain node" : "plain scene");
+        engine::Director::resetForTests();
+        engine::Scene* scene = screenScene ? ScreenScene::create(ScreenId::Gameboard, engine::Node::create())
+                                           : engine::Scene::create();
+        director()->runWithScene(scene);
+        step(1);
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        EXPECT_FALSE(director()->isPaused());
+        EXPECT_EQ(GameApplication::boardInPlay(), nullptr);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "menus/Loading.h"
 #include "menus/MainMenu.h"
 #include "menus/Splash.h"
+#include "settings/UserSettings.h"
 #include "support/LogCapture.h"
 #include "text/LocalizedStrings.h"
 
@@ -209,32 +210,40 @@ TEST_F(ScreensTest, TheMenuButtonsLeadOnAndStayWhileTheirScreensAreMissing) {
 
     {
         testsupport::LogCapture log;
-        tap(playAt);
-        step(1);
-        EXPECT_EQ(mainMenu(), menu);
-        EXPECT_TRUE(log.hasWarning({"mode selection"}));
         tap(settingsAt);
         step(1);
         EXPECT_EQ(mainMenu(), menu);
         EXPECT_TRUE(log.hasWarning({"settings"}));
     }
-    EXPECT_EQ(audio.timesPlayed("fx_skull_button.ogg"), 1);
     EXPECT_EQ(audio.timesPlayed("fx_level_button.ogg"), 1);
+
+    // Without the selection screens, play goes to the level the player is up
+    // to: the first one without stars.
+    UserSettings::sharedInstance()->setStarsForLevel(0, 0, 2);
+    UserSettings::sharedInstance()->setLevelLockedValue(0, 1, false);
+    tap(playAt);
+    step(1);
+    EXPECT_EQ(audio.timesPlayed("fx_skull_button.ogg"), 1);
+    Loading* loading = screen<Loading>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->stage(), 0);
+    EXPECT_EQ(loading->level(), 1);
 
     // Once the screens exist the buttons replace the menu with them.
     struct Target {
         const char* what;
         Vec2 button;
-        void (*connect)(ScreenGraph::SceneFactory);
+        ScreenId screen;
     };
-    for (const Target& t : {Target{"mode selection", playAt, &ScreenGraph::setSelectMode},
-                            Target{"settings", settingsAt, &ScreenGraph::setSettings}}) {
+    for (const Target& t : {Target{"mode selection", playAt, ScreenId::SelectMode},
+                            Target{"settings", settingsAt, ScreenId::Settings}}) {
         SCOPED_TRACE(t.what);
         director()->replaceScene(MainMenu::scene());
         step(1);
         MainMenu* current = mainMenu();
         engine::Scene* next = nullptr;
-        t.connect([&next] { return next = engine::Scene::create(); });
+        ScreenGraph::replaceForTests(t.screen,
+                                     [&next](const ScreenArgs&) { return next = engine::Scene::create(); });
         tap(t.button);
         EXPECT_EQ(current->getChildrenCount(), 0u) << "the menu clears itself first";
         step(1);
@@ -256,8 +265,8 @@ TEST_F(ScreensTest, TheLoadingScreenIsDrawnBeforeTheBoardIsBuilt) {
     launch();
     std::vector<std::pair<int, int>> built;
     std::vector<std::uint64_t> builtAtFrame;
-    ScreenGraph::setGameboard([&](int stage, int level) {
-        built.emplace_back(stage, level);
+    ScreenGraph::replaceForTests(ScreenId::Gameboard, [&](const ScreenArgs& a) {
+        built.emplace_back(a.stage, a.level);
         builtAtFrame.push_back(director()->getTotalFrames());
         return engine::Scene::create();
     });
