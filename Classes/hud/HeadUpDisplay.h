@@ -188,7 +188,6 @@ class HeadUpDisplay : public engine::Layer {
     void redrawDarkness();
     bool darknessNeedsRedraw() const;
     void showShakeHint();
-    void report(void (HeadUpDisplayDelegate::*what)());
 
     // Children of the layer or of the batch (owned by the tree).
     engine::SpriteBatchNode* batchNode_ = nullptr;
@@ -237,6 +236,7 @@ class HeadUpDisplay : public engine::Layer {
     int darknessDownscale_ = kDarknessDownscale;
     std::size_t darknessRedraws_ = 0;
     bool darknessDrawn_ = false;
+    bool darknessHadLights_ = false;
     engine::Vec2 darknessLitAt_;
     bool darknessLitVisible_ = false;
     std::uint32_t darknessGeneration_ = 0;
