@@ -1,12 +1,19 @@
-"""Fixed figures the level design is built on: the creatures, the scenery
-frames of docs/content-catalogue.md, the music tracks and the Armory's prices.
+"""Fixed figures the level design is built on: the creatures (read from the
+creature catalogue, Resources/creatures.plist), the scenery frames of
+docs/content-catalogue.md, the music tracks and the Armory's prices.
 
-These are the game's own numbers (creature rewards and health, Armory prices)
-written down once so that the generator and the economy table agree with the
-game; change them here when the game changes.
+The Armory's prices are the game's own numbers written down once so that the
+generator and the economy table agree with the game; change them here when
+the game changes. Creature figures change in the catalogue file only.
 """
+import os
+import sys
 
-# Creature kinds as level files name them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "catalogue"))
+import creature_catalogue  # noqa: E402
+
+# The numbers level files name the creature kinds by (the file format's own,
+# fixed like the game's MonsterType); the catalogue says which kind each is.
 RISING_ZOMBIE = 1
 ZOMBIE = 2
 WEREWOLF = 3
@@ -19,36 +26,31 @@ CONTORTIONIST = 9
 CLOWN = 10
 DEMON = 11
 
+CATALOGUE = creature_catalogue.load()
+
 
 class Creature:
-    def __init__(self, kind, name, health, damage, reward, band):
-        self.kind = kind
-        self.name = name
-        self.health = health  # before the level's health factor
-        self.damage = damage  # health the player loses when it gets through
-        self.reward = reward  # money for a kill
-        self.band = band      # depth band kept clear of scenery, at full size
+    """The figures of one level-file number; a number with two figures (humans) takes the widest band."""
+
+    def __init__(self, number, kinds):
+        first = kinds[0]
+        self.kind = number
+        self.name = first.name
+        self.health = first.health  # before the level's health factor
+        self.damage = first.damage  # health the player loses when it gets through
+        self.reward = first.reward  # money for a kill
+        self.band = max(k.depth_band for k in kinds)  # depth band kept clear of scenery, at full size
+        self.splits = first.splits
 
 
-CREATURES = {
-    c.kind: c
-    for c in [
-        Creature(RISING_ZOMBIE, "rising zombie", 10, 10, 10, 15),
-        Creature(ZOMBIE, "zombie", 10, 10, 10, 15),
-        Creature(WEREWOLF, "werewolf", 10, 10, 15, 18),
-        Creature(BOSS_ZOMBIE, "boss zombie", 500, 1000, 100, 60),
-        Creature(SKELETON, "skeleton", 15, 15, 25, 15),
-        Creature(HUMAN, "human", 0, 0, 0, 15),
-        Creature(NURSE, "nurse", 20, 15, 20, 18),
-        Creature(DEFORMED, "deformed", 50, 15, 50, 18),
-        Creature(CONTORTIONIST, "contortionist", 20, 20, 30, 28),
-        Creature(CLOWN, "clown", 750, 1000, 200, 36),
-        Creature(DEMON, "demon", 1000, 1000, 500, 18),
-    ]
-}
+CREATURES = {n: Creature(n, CATALOGUE.by_type(n)) for n in CATALOGUE.types()}
+for _n in range(RISING_ZOMBIE, DEMON + 1):
+    if _n not in CREATURES:
+        raise SystemExit("%s names no creature of number %d" % (CATALOGUE.path, _n))
 
-# A deformed creature splits once when killed: two kills, two rewards.
-KILLS_PER_CREATURE = {DEFORMED: 2}
+# A creature that splits instead of dying leaves a twin that splits one time fewer: 2 ** splits kills
+# (and rewards) in all.
+KILLS_PER_CREATURE = {n: 2 ** c.splits for n, c in CREATURES.items() if c.splits}
 
 # Scenery frames: (width, height) in points and the suggested footprint depth.
 ITEM_FRAMES = {

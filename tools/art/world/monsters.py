@@ -11,8 +11,13 @@ from hsart import Sheet
 from hsart import draw as D
 from hsart import style
 
+from .creatures.common import CATALOGUE
+
+# The modules that draw the creature kinds (humans draws both figures); what they draw is named in the
+# creature catalogue.
 KINDS = ["zombie", "werewolf", "bosszombie", "skeleton", "humans", "nurse", "deformed", "contortionist", "clown",
          "demon", "chrysalis"]
+SHEET = "monsters"
 
 # Red floor: the pixel-exact hit test only counts pixels with a non-zero red channel.
 HIT_FLOOR = {"r": 8}
@@ -143,11 +148,14 @@ def _shifted(fn, dx, dy):
 def frames(jobs=None):
     out = []
     for k in KINDS:
-        try:
-            m = importlib.import_module("world.creatures." + k)
-        except ModuleNotFoundError:
-            continue
+        m = importlib.import_module("world.creatures." + k)
         out += m.frames() if k in UNFITTED else fit_kind(m.frames(), jobs)
+    drawn = {name for name, _, _, _ in out}
+    wanted = [f for kind in CATALOGUE.kinds if kind.sheet == SHEET for f in kind.all_frames()]
+    missing = [f for f in wanted if f not in drawn]
+    if missing:
+        raise SystemExit("art_world: %s asks for frames no creature module draws: %s"
+                         % (CATALOGUE.path, ", ".join(missing)))
     for i in range(10):
         out.append(("blood%d.png" % (i + 1), blood_frame(i), 120, 120))
     out.append(("monsterEnergyBar.png", energy_bar, 80, 10))
@@ -155,7 +163,7 @@ def frames(jobs=None):
 
 
 def sheet(jobs=None):
-    sh = Sheet("monsters", floor=HIT_FLOOR)
+    sh = Sheet(SHEET, floor=HIT_FLOOR)
     for name, fn, w, h in frames(jobs):
         sh.add(name, fn, w, h)
     return sh

@@ -8,13 +8,13 @@ from .. import parts
 from ..body import Build, Pose
 from ..humanoid import Look
 from ..rig import angle_of, fk, foot_cycle, lerp, lerp2, rad, up, wave
-from .common import blood_pool, look_frames
+from .common import blood_pool, kind, look_frames
 
 W, H = 220, 280
 DEATH_W = 300
 G = H - 4
-STEP = 20.0
-WALK_N, DEATH_N = 7, 4
+KIND = kind("bosszombie")
+STEP = KIND.step        # the body jumps by it after each walk cycle
 BASE_X = 78.0
 B = Build(thigh=50, shin=48, torso=88, neck=8, head=21, upper=50, fore=48, foot=22, shoulder_at=0.86)
 
@@ -166,5 +166,5 @@ def pool(ctx, j):
 
 
 def frames():
-    return look_frames("bosszombie", B, look, walk_pose, death_pose, WALK_N, DEATH_N, (W, H), DEATH_W,
+    return look_frames(KIND, B, look, walk_pose, death_pose, (W, H), DEATH_W,
                        shadow=(10, G - 1, 60, 8, 0.5), pool=pool)

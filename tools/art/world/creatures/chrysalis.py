@@ -7,6 +7,7 @@ from hsart import palette, style
 
 from .. import parts
 from ..rig import Figure, lerp, lerp2, rad, smooth
+from .common import kind, strip
 
 W, H = 80, 120
 G = H - 3
@@ -71,7 +72,10 @@ def cocoon(ctx, cx, base, h, w, sway, breath, inner_pose=0.0, torn=0.0, seed=1):
     style.ink(ctx, 1.2, "ink_human")
 
 
+KIND = kind("crisalida")
+# (sway, breath, pose) of each idle picture; the idle animation plays them in the catalogue's order.
 IDLE = [(0.0, 0.0, 0.0), (1.5, 0.5, 0.3), (2.5, 1.0, 0.6), (1.0, 0.6, 1.0)]
+DEATH_N = 7  # the death is staged in this many poses
 
 
 def draw_idle(i):
@@ -85,7 +89,7 @@ def draw_idle(i):
 
 def draw_death(i):
     """Death frames 6..12: tearing, bursting, collapsing husk."""
-    k = i / 6.0
+    k = i / (DEATH_N - 1)
 
     def fn(ctx, scale):
         D.shadow_ellipse(ctx, W / 2, G - 1, 26, 4, 0.4)
@@ -136,9 +140,8 @@ def draw_death(i):
 
 
 def frames():
-    out = [("crisalida%d.png" % (i + 1), draw_idle(i), W, H) for i in range(4)]
-    out += [("crisalidadeath%d.png" % (i + 6), draw_death(i), W, H) for i in range(7)]
-    return out
+    return (strip(KIND.frames("idle"), draw_idle, W, H, stages=len(IDLE))
+            + strip(KIND.frames("death"), draw_death, W, H, stages=DEATH_N))
 
 
 def item_picture(ctx, scale):

@@ -8,13 +8,13 @@ from .. import parts
 from ..body import Build, Pose
 from ..humanoid import Look
 from ..rig import angle_of, fk, foot_cycle, lerp2, rad, up, wave
-from .common import blood_pool, look_frames
+from .common import blood_pool, kind, look_frames
 
 W, H = 160, 232
 DEATH_W = 272
 G = H - 4
-WALK_N, DEATH_N = 12, 5
-STEP = 10.0
+KIND = kind("clown")
+STEP = KIND.step
 HX = 66.0
 B = Build(thigh=42, shin=40, torso=76, neck=10, head=23, upper=38, fore=36, foot=32, shoulder_at=0.88)
 
@@ -167,5 +167,5 @@ def pool(ctx, j):
 
 
 def frames():
-    return look_frames("clown", B, look, walk_pose, death_pose, WALK_N, DEATH_N, (W, H), DEATH_W,
+    return look_frames(KIND, B, look, walk_pose, death_pose, (W, H), DEATH_W,
                        shadow=(6, G - 1, 50, 6, 0.5), pool=pool)

@@ -1,5 +1,8 @@
-"""Pieces the creature modules share: frame lists, blood on the ground, hand-built limbs, and the walk and
-death frames of the figures built from a Look."""
+"""Pieces the creature modules share: the creature catalogue, frame lists, blood on the ground, hand-built
+limbs, and the walk and death frames of the figures built from a Look."""
+import os
+import sys
+
 from hsart import draw as D
 from hsart import style
 
@@ -8,10 +11,32 @@ from ..body import solve
 from ..humanoid import build
 from ..rig import angle_of, fk, two_bone
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "catalogue"))
+import creature_catalogue  # noqa: E402
 
-def strip(prefix, draw, n, w, h):
-    """Frames "<prefix>1.png".."<prefix>n.png" of w x h, frame i drawn by draw(i)."""
-    return [("%s%d.png" % (prefix, i + 1), draw(i), w, h) for i in range(n)]
+# Picture names, frame counts and steps come from the game's creature catalogue; the modules draw them.
+CATALOGUE = creature_catalogue.load()
+
+
+def kind(name):
+    return CATALOGUE.by_name(name)
+
+
+def strip(names, draw, w, h, stages=None):
+    """Frames of w x h for the picture names in order, picture i drawn by draw(i).
+
+    stages: the number of poses the drawing is staged for. Picture j of n is then drawn as pose
+    round(j * (stages - 1) / (n - 1)), so every picture the catalogue asks for exists even when its count
+    differs from the staging (poses repeat or are left out).
+    """
+    n = len(names)
+
+    def pose(j):
+        if not stages or n == stages:
+            return j
+        return round(j * (stages - 1) / (n - 1)) if n > 1 else 0
+
+    return [(name, draw(pose(j)), w, h) for j, name in enumerate(names)]
 
 
 def blood_pool(ctx, x, y, rx, ry, fresh=None):
@@ -47,14 +72,17 @@ def hind_leg(fig, hip, heel, paw, lengths, radii, col, z):
         fig.limb(a, b, radii[k][0], radii[k][1], col, z + 0.01 * k)
 
 
-def look_frames(name, b, look, walk_pose, death_pose, walk_n, death_n, size, death_w, shadow, pool):
-    """The walk and the death frames of a creature built from a Look.
+def look_frames(creature, b, look, walk_pose, death_pose, size, death_w, shadow, pool):
+    """The walk and the death frames of a catalogue kind built from a Look.
 
-    Walk frame i is walk_pose(i / walk_n); death frame i is death_pose(i / (death_n - 1)), the last one with
+    With walk_n and death_n the counts of its walk and death pictures, walk frame i is
+    walk_pose(i / walk_n); death frame i is death_pose(i / (death_n - 1)), the last one with
     the dead face (look(dead=True)) lying in pool(ctx, j). The others stand on a contact shadow: shadow =
     (x offset from the hip, y, rx, ry, alpha).
     """
     w, h = size
+    walk_names, death_names = creature.frames("walk"), creature.frames("death")
+    walk_n, death_n = len(walk_names), len(death_names)
 
     def frame(pose, dead, ground):
         def fn(ctx, scale):
@@ -72,6 +100,6 @@ def look_frames(name, b, look, walk_pose, death_pose, walk_n, death_n, size, dea
 
     def death(i):
         last = i == death_n - 1
-        return frame(death_pose(i / (death_n - 1)), last, pool if last else None)
+        return frame(death_pose(i / max(1, death_n - 1)), last, pool if last else None)
 
-    return strip(name, walk, walk_n, w, h) + strip(name + "death", death, death_n, death_w, h)
+    return strip(walk_names, walk, w, h) + strip(death_names, death, death_w, h)

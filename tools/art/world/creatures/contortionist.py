@@ -7,6 +7,7 @@ from hsart import palette, style
 
 from .. import parts
 from ..rig import Figure, angle_of, fk, foot_cycle, lerp, lerp2, rad, smooth, two_bone, wave
+from .common import kind, strip
 
 W, H = 150, 130
 DEATH_W = 170
@@ -144,9 +145,12 @@ def figure(j, dead=False):
     return fig
 
 
+KIND = kind("contortionist")
+# How far each unfold and fold picture has opened; more or fewer pictures reuse the nearest stage.
 UNFOLD_K = (0.0, 0.3, 0.6, 0.85)
 FOLD_K = (0.85, 0.6, 0.3, 0.05)
-MOVE_N = 11
+MOVE_N = len(KIND.frames("move"))
+DEATH_N = 7  # the death is staged in this many poses
 
 
 def draw_k(k):
@@ -196,19 +200,13 @@ def draw_death(i):
             style.fill(ctx, "blood_dark")
         else:
             D.shadow_ellipse(ctx, 70, G - 1, 50, 4.5, 0.45)
-        figure(j, dead=i == 6).draw(ctx)
+        figure(j, dead=i == DEATH_N - 1).draw(ctx)
 
     return fn
 
 
 def frames():
-    out = []
-    for n, k in enumerate(UNFOLD_K):
-        out.append(("contortionist%d.png" % (n + 2), draw_k(k), W, H))
-    for i in range(MOVE_N):
-        out.append(("contortionist%d.png" % (i + 6), draw_move(i), W, H))
-    for n, k in enumerate(FOLD_K):
-        out.append(("contortionist%d.png" % (n + 17), draw_k(k), W, H))
-    for i in range(7):
-        out.append(("contortionistdeath%d.png" % (i + 1), draw_death(i), DEATH_W, H))
-    return out
+    return (strip(KIND.frames("unfold"), lambda n: draw_k(UNFOLD_K[n]), W, H, stages=len(UNFOLD_K))
+            + strip(KIND.frames("move"), draw_move, W, H)
+            + strip(KIND.frames("fold"), lambda n: draw_k(FOLD_K[n]), W, H, stages=len(FOLD_K))
+            + strip(KIND.frames("death"), draw_death, DEATH_W, H, stages=DEATH_N))

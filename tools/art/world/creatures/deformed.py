@@ -6,12 +6,14 @@ from hsart import palette, style
 
 from .. import parts
 from ..rig import Figure, fk, foot_cycle, lerp, lerp2, rad, two_bone, wave
-from .common import clawed_arm, strip
+from .common import clawed_arm, kind, strip
 
 W, H = 130, 140
 DEATH_W = 160
 G = H - 3
-WALK_N, DEATH_N = 8, 4
+KIND = kind("deformed")
+WALK_N = len(KIND.frames("walk"))
+DEATH_N = 4  # the death is staged in this many poses
 NOMINAL_STEP = 15.0
 FLESH = palette.mix("flesh_wall", "skin", 0.4)
 FLESH_D = palette.shade(FLESH, 0.7)
@@ -155,4 +157,5 @@ def draw_death(i):
 
 
 def frames():
-    return strip("deformed", draw_walk, WALK_N, W, H) + strip("deformeddeath", draw_death, DEATH_N, DEATH_W, H)
+    return strip(KIND.frames("walk"), draw_walk, W, H) + strip(KIND.frames("death"), draw_death, DEATH_W, H,
+                                                         stages=DEATH_N)

@@ -5,13 +5,15 @@ from hsart import draw as D
 from hsart import palette, style
 
 from ..rig import Figure, fk, foot_cycle, lerp, lerp2, rad, smooth, up, wave
-from .common import clawed_arm, hind_leg, strip
+from .common import clawed_arm, hind_leg, kind, strip
 
 W, H = 180, 240
 DEATH_W = 220
 G = H - 3
-WALK_N, DEATH_N = 6, 7
-STEP = 10.0
+KIND = kind("demon")
+WALK_N = len(KIND.frames("walk"))
+DEATH_N = 7  # the death is staged in this many poses
+STEP = KIND.step
 HX = 84.0
 THIGH, SHIN, META = 40.0, 36.0, 20.0
 UPPER, FORE = 38.0, 36.0
@@ -232,4 +234,5 @@ def draw_death(i):
 
 
 def frames():
-    return strip("demon", draw_walk, WALK_N, W, H) + strip("demondeath", draw_death, DEATH_N, DEATH_W, H)
+    return strip(KIND.frames("walk"), draw_walk, W, H) + strip(KIND.frames("death"), draw_death, DEATH_W, H,
+                                                         stages=DEATH_N)

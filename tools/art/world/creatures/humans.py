@@ -8,7 +8,7 @@ from .. import parts
 from ..body import Build, Pose, solve
 from ..humanoid import Look, build
 from ..rig import foot_cycle, lerp, rad, smooth, up, wave
-from .common import blood_pool, strip
+from .common import blood_pool, kind, strip
 
 G_PAD = 3
 
@@ -94,14 +94,14 @@ def woman_look(dead=False):
 
 
 KINDS = {
-    # prefix: (frame size, walk frames, nominal step per cycle, build, look)
-    "mhuman": ((80, 160), 6, 67.0, Build(thigh=36, shin=36, torso=46, neck=6, head=12, upper=26, fore=25, foot=12),
+    # catalogue kind: (frame size, walk frames, nominal step per cycle, build, look)
+    "mhuman": ((80, 160), len(kind("mhuman").frames("walk")), 67.0, Build(thigh=36, shin=36, torso=46, neck=6, head=12, upper=26, fore=25, foot=12),
                man_look),
-    "fhuman": ((80, 156), 10, 82.0, Build(thigh=36, shin=35, torso=43, neck=6, head=12, upper=24, fore=23, foot=11),
+    "fhuman": ((80, 156), len(kind("fhuman").frames("walk")), 82.0, Build(thigh=36, shin=35, torso=43, neck=6, head=12, upper=24, fore=23, foot=11),
                woman_look),
 }
 DEATH_W = 170
-DEATH_N = 5
+DEATH_N = 5  # the death is staged in this many poses
 
 
 def walk_pose(b, t, H, step, kind):
@@ -187,6 +187,6 @@ def draw_death(prefix, i):
 def frames():
     out = []
     for prefix, ((w, h), n, _, _, _) in KINDS.items():
-        out += strip(prefix, lambda i: draw_walk(prefix, i), n, w, h)
-        out += strip(prefix + "death", lambda i: draw_death(prefix, i), DEATH_N, DEATH_W, h)
+        out += strip(kind(prefix).frames("walk"), lambda i: draw_walk(prefix, i), w, h)
+        out += strip(kind(prefix).frames("death"), lambda i: draw_death(prefix, i), DEATH_W, h, stages=DEATH_N)
     return out

@@ -8,12 +8,12 @@ from .. import parts
 from ..body import Build, Pose
 from ..humanoid import Look
 from ..rig import angle_of, fk, foot_cycle, lerp2, rad, up, wave
-from .common import blood_pool, look_frames
+from .common import blood_pool, kind, look_frames
 
 W, H = 100, 156
 DEATH_W = 170
 G = H - 3
-WALK_N, DEATH_N = 4, 4
+KIND = kind("nurse")
 NOMINAL_STEP = 12.0
 B = Build(thigh=34, shin=34, torso=44, neck=8, head=12, upper=25, fore=24, foot=11)
 UNIFORM = palette.mix("nurse_white", "hospital_green", 0.35)
@@ -130,5 +130,5 @@ def pool(ctx, j):
 
 
 def frames():
-    return look_frames("nurse", B, look, walk_pose, death_pose, WALK_N, DEATH_N, (W, H), DEATH_W,
+    return look_frames(KIND, B, look, walk_pose, death_pose, (W, H), DEATH_W,
                        shadow=(3, G - 1, 22, 3.5, 0.45), pool=pool)

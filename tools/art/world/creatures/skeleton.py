@@ -8,12 +8,14 @@ from hsart import palette, style
 from .. import parts
 from ..body import Build, Pose, solve
 from ..rig import Figure, foot_cycle, lerp, lerp2, rad, smooth, wave
-from .common import strip
+from .common import kind, strip
 
 W, H = 100, 150
 DEATH_W = 120
 G = H - 3
-WALK_N, DEATH_N = 7, 4
+KIND = kind("skeleton")
+WALK_N = len(KIND.frames("walk"))
+DEATH_N = 4  # the death is staged in this many poses
 NOMINAL_STEP = 19.0
 HX = 40.0
 B = Build(thigh=32, shin=32, torso=42, neck=9, head=12, upper=25, fore=23, foot=11)
@@ -215,4 +217,5 @@ def draw_death(i):
 
 
 def frames():
-    return strip("skeleton", draw_walk, WALK_N, W, H) + strip("skeletondeath", draw_death, DEATH_N, DEATH_W, H)
+    return strip(KIND.frames("walk"), draw_walk, W, H) + strip(KIND.frames("death"), draw_death, DEATH_W, H,
+                                                         stages=DEATH_N)

@@ -6,12 +6,14 @@ from hsart import palette, style
 
 from .. import parts
 from ..rig import Figure, fk, foot_cycle, lerp, lerp2, rad, up, wave
-from .common import clawed_arm, hind_leg, strip
+from .common import clawed_arm, hind_leg, kind, strip
 
 W, H = 150, 140
 DEATH_W = 180
 G = H - 3
-WALK_N, DEATH_N = 5, 5
+KIND = kind("werewolf")
+WALK_N = len(KIND.frames("walk"))
+DEATH_N = 5  # the death is staged in this many poses
 NOMINAL_STEP = 32.0
 FUR, FUR_D, FUR_L = "fur_light", "fur", "bone_shadow"
 FAR = palette.shade("fur_light", 0.62)
@@ -184,4 +186,5 @@ def draw_death(i):
 
 
 def frames():
-    return strip("werewolf", draw_walk, WALK_N, W, H) + strip("werewolfdeath", draw_death, DEATH_N, DEATH_W, H)
+    return strip(KIND.frames("walk"), draw_walk, W, H) + strip(KIND.frames("death"), draw_death, DEATH_W, H,
+                                                         stages=DEATH_N)

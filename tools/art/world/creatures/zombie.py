@@ -7,14 +7,16 @@ from hsart import palette, style
 from .. import parts
 from ..body import Build, Pose, solve
 from ..rig import Figure, foot_cycle, fk, lerp, lerp2, rad, smooth, up, wave
-from .common import blood_pool, strip
+from .common import blood_pool, kind, strip
 
 W, H = 110, 150          # walk frames
 RISE_W = 124             # rise frames: the figure ends 2 steps to the right
 DEATH_W = 160
 G = H - 3                # ground line
-STEP = 14.0
-WALK_N, RISE_N, DEATH_N = 8, 11, 4
+KIND = kind("zombie")
+STEP = KIND.step         # the body jumps by it after each walk cycle
+WALK_N, RISE_N = len(KIND.frames("walk")), len(KIND.frames("rise"))
+DEATH_N = 4              # the death is staged in this many poses
 BASE_X = 28.0            # hip x in the first walk frame
 
 B = Build(thigh=31, shin=31, torso=42, neck=7, head=13, upper=25, fore=23, foot=12)
@@ -256,5 +258,5 @@ def draw_death(i):
 
 
 def frames():
-    return (strip("zombie", draw_walk, WALK_N, W, H) + strip("zombieborn", draw_rise, RISE_N, RISE_W, H)
-            + strip("zombiedeath", draw_death, DEATH_N, DEATH_W, H))
+    return (strip(KIND.frames("walk"), draw_walk, W, H) + strip(KIND.frames("rise"), draw_rise, RISE_W, H)
+            + strip(KIND.frames("death"), draw_death, DEATH_W, H, stages=DEATH_N))
