@@ -1,0 +1,12 @@
+// Demon: the toughest glider, slow, ending the level if it gets through.
+#pragma once
+
+#include "monsters/GlidingMonster.h"
+
+class Demon : public GlidingMonster {
+  public:
+    // Builds it just off the left edge, puts it on the board and starts it;
+    // null (after a log line) when its content is missing.
+    static Demon* createInGameboard(MonsterHost* board, LevelData* levelData);
+    bool init(MonsterHost* board, LevelData* levelData);
+};

@@ -1,0 +1,12 @@
+// Werewolf: the fastest of the ordinary monsters, a long glide per cycle.
+#pragma once
+
+#include "monsters/GlidingMonster.h"
+
+class Werewolf : public GlidingMonster {
+  public:
+    // Builds it just off the left edge, puts it on the board and starts it;
+    // null (after a log line) when its content is missing.
+    static Werewolf* createInGameboard(MonsterHost* board, LevelData* levelData);
+    bool init(MonsterHost* board, LevelData* levelData);
+};
