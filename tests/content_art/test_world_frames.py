@@ -1,46 +1,61 @@
-"""The world art's creature frame lists: every frame the game asks for, and one frame size per animation."""
+"""The world art's creature frame lists: every frame the creature catalogue names, one frame size per picture
+family, and the scenery frames of the content catalogue."""
 import os
+import plistlib
 import re
+import subprocess
 import sys
+import tempfile
 import unittest
 
 ART = os.environ.get("HS_ART_DIR") or os.path.join(os.path.dirname(__file__), "..", "..", "tools", "art")
 sys.path.insert(0, os.path.abspath(ART))
 
 from world import items, monsters  # noqa: E402
+from world.creatures.common import CATALOGUE  # noqa: E402
 
-# animation prefix -> frame numbers the game plays
-ANIMATIONS = {
-    "zombie": range(1, 9), "zombieborn": range(1, 12), "zombiedeath": range(1, 5),
-    "werewolf": range(1, 6), "werewolfdeath": range(1, 6),
-    "bosszombie": range(1, 8), "bosszombiedeath": range(1, 5),
-    "skeleton": range(1, 8), "skeletondeath": range(1, 5),
-    "mhuman": range(1, 7), "mhumandeath": range(1, 6), "fhuman": range(1, 11), "fhumandeath": range(1, 6),
-    "nurse": range(1, 5), "nursedeath": range(1, 5),
-    "deformed": range(1, 9), "deformeddeath": range(1, 5),
-    "contortionist": range(2, 21), "contortionistdeath": range(1, 8),
-    "clown": range(1, 13), "clowndeath": range(1, 6),
-    "demon": range(1, 7), "demondeath": range(1, 8),
-    "crisalida": range(1, 5), "crisalidadeath": range(6, 13),
-    "blood": range(1, 11),
-}
+# Frames of the monsters sheet that belong to no creature.
+NON_CREATURE = ["blood%d.png" % n for n in range(1, 11)] + ["monsterEnergyBar.png"]
 
 
 class MonsterFramesTest(unittest.TestCase):
-    def test_every_animation_frame_exists_with_one_size(self):
+    def test_every_catalogue_frame_is_drawn_one_size_per_picture_family(self):
         frames = {name: (w, h) for name, _, w, h in monsters.frames()}
-        for prefix, numbers in ANIMATIONS.items():
-            sizes = set()
-            for n in numbers:
-                name = "%s%d.png" % (prefix, n)
-                self.assertIn(name, frames)
-                sizes.add(frames[name])
-            self.assertEqual(len(sizes), 1, "%s frames differ in size: %s" % (prefix, sizes))
-        self.assertIn("monsterEnergyBar.png", frames)
+        for kind in CATALOGUE.kinds:
+            for family, names in kind.picture_groups().items():
+                for name in names:
+                    self.assertIn(name, frames, kind.name)
+                sizes = {frames[n] for n in names}
+                self.assertEqual(len(sizes), 1, "%s frames differ in size: %s" % (family, sizes))
+        for name in NON_CREATURE:
+            self.assertIn(name, frames)
 
     def test_no_stray_frames(self):
-        known = {"%s%d.png" % (p, n) for p, ns in ANIMATIONS.items() for n in ns} | {"monsterEnergyBar.png"}
+        known = {f for kind in CATALOGUE.kinds for f in kind.all_frames()} | set(NON_CREATURE)
         self.assertEqual(sorted(set(n for n, _, _, _ in monsters.frames()) - known), [])
+
+    def test_a_frame_count_changed_in_the_catalogue_changes_the_frames_drawn(self):
+        # The catalogue is read when the modules load, so the edited copy is read by a fresh interpreter.
+        with open(CATALOGUE.path, "rb") as f:
+            root = plistlib.load(f)
+        for kind in root["kinds"]:
+            if kind["name"] == "werewolf":
+                kind["animations"]["walk"]["frames"] = "werewolf{1..7}.png"
+            if kind["name"] == "crisalida":
+                kind["animations"]["death"]["frames"] = "crisalidadeath{6..9}.png"
+        with tempfile.TemporaryDirectory() as tmp:
+            edited = os.path.join(tmp, "creatures.plist")
+            with open(edited, "wb") as f:
+                plistlib.dump(root, f)
+            listing = subprocess.run(
+                [sys.executable, "-c",
+                 "import sys; sys.path.insert(0, sys.argv[1]); from world import monsters\n"
+                 "print(' '.join(n for n, _, _, _ in monsters.frames()))", os.path.abspath(ART)],
+                env=dict(os.environ, HS_CREATURES=edited), capture_output=True, text=True, check=True)
+        drawn = set(listing.stdout.split())
+        self.assertTrue({"werewolf6.png", "werewolf7.png"} <= drawn)
+        self.assertIn("crisalidadeath9.png", drawn)
+        self.assertNotIn("crisalidadeath10.png", drawn)
 
 
 class ItemSheetsTest(unittest.TestCase):
