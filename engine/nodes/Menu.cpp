@@ -105,6 +105,11 @@ void Menu::onTouchCancelled(Touch* touch) {
     selectedItem_ = nullptr;
 }
 
+void Menu::onEnter() {
+    Layer::onEnter();
+    MenuNavigator::installFallback();
+}
+
 void Menu::onExit() {
     if (state_ == State::TrackingTouch) {
         if (selectedItem_) selectedItem_->unselected();

@@ -58,6 +58,7 @@ class Menu : public Layer {
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    void onEnter() override;
     void onExit() override;
 
     // The enabled, visible item under the touch (topmost first), or null.

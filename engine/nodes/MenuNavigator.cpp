@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/platform/ControlInput.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -48,16 +50,36 @@ void collectMenus(Node* node, std::vector<Menu*>& out) {
     for (; i < children.size(); ++i) collectMenus(children[i], out);
 }
 
-Menu* frontMenu() {
+bool takesKeys(const Menu* menu) {
+    return menu->isRunning() && menu->isEnabled() && firstItem(menu);
+}
+
+// The layer a menu belongs to: its nearest Layer ancestor, else the root.
+const Node* ownerLayer(const Menu* menu) {
+    const Node* node = menu->getParent();
+    const Node* root = menu;
+    for (; node; node = node->getParent()) {
+        if (dynamic_cast<const Layer*>(node)) return node;
+        root = node;
+    }
+    return root;
+}
+
+// The front-most menu that takes keys and the others of its layer, in
+// drawing order.
+std::vector<Menu*> focusGroup() {
+    std::vector<Menu*> group;
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || !scene->isRunning()) return nullptr;
+    if (!scene || !scene->isRunning()) return group;
     std::vector<Menu*> menus;
     collectMenus(scene, menus);
-    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
-        Menu* menu = *it;
-        if (menu->isRunning() && menu->isEnabled() && firstItem(menu)) return menu;
-    }
-    return nullptr;
+    const Node* owner = nullptr;
+    for (auto it = menus.rbegin(); it != menus.rend() && !owner; ++it)
+        if (takesKeys(*it)) owner = ownerLayer(*it);
+    if (!owner) return group;
+    for (Menu* menu : menus)
+        if (takesKeys(menu) && ownerLayer(menu) == owner) group.push_back(menu);
+    return group;
 }
 
 Rect worldRect(const Node* node) {
@@ -96,34 +118,40 @@ void project(const Rect& r, MenuNavigator::Direction d, Span& along, Span& acros
     }
 }
 
-// The nearest usable item of the menu lying in the direction from `from`.
-MenuItem* neighbour(const Menu* menu, const MenuItem* from, MenuNavigator::Direction d) {
+struct Candidate {
+    Menu* menu = nullptr;
+    MenuItem* item = nullptr;
+};
+
+// The nearest usable item of the group lying in the direction from `from`.
+Candidate neighbour(const std::vector<Menu*>& group, const MenuItem* from, MenuNavigator::Direction d) {
     Span fromAlong, fromAcross;
     project(worldRect(from), d, fromAlong, fromAcross);
-    MenuItem* best = nullptr;
+    Candidate best;
     float bestScore = std::numeric_limits<float>::max(), bestOffset = 0.f;
-    for (Node* child : menu->getChildren()) {
-        auto* item = dynamic_cast<MenuItem*>(child);
-        if (item == from || !usable(menu, item)) continue;
-        Span along, across;
-        project(worldRect(item), d, along, across);
-        // In the direction: its centre is further that way, and it does not
-        // mostly overlap the focus along the way (a wider button below a
-        // left-aligned one is not to its right).
-        if (along.mid() <= fromAlong.mid() + kEpsilon) continue;
-        float overlap = fromAlong.hi - along.lo;
-        if (overlap > 0.5f * std::min(fromAlong.length(), along.length()) + kEpsilon) continue;
-        float gap = std::max(0.f, along.lo - fromAlong.hi);
-        float sideways = std::max(0.f, std::max(across.lo - fromAcross.hi, fromAcross.lo - across.hi));
-        float score = gap + kSidewaysWeight * sideways;
-        float offset = std::fabs(across.mid() - fromAcross.mid());
-        if (!best || score < bestScore - kEpsilon ||
-            (score < bestScore + kEpsilon && offset < bestOffset - kEpsilon)) {
-            best = item;
-            bestScore = score;
-            bestOffset = offset;
+    for (Menu* menu : group)
+        for (Node* child : menu->getChildren()) {
+            auto* item = dynamic_cast<MenuItem*>(child);
+            if (item == from || !usable(menu, item)) continue;
+            Span along, across;
+            project(worldRect(item), d, along, across);
+            // In the direction: its centre is further that way, and it does not
+            // mostly overlap the focus along the way (a wider button below a
+            // left-aligned one is not to its right).
+            if (along.mid() <= fromAlong.mid() + kEpsilon) continue;
+            float overlap = fromAlong.hi - along.lo;
+            if (overlap > 0.5f * std::min(fromAlong.length(), along.length()) + kEpsilon) continue;
+            float gap = std::max(0.f, along.lo - fromAlong.hi);
+            float sideways = std::max(0.f, std::max(across.lo - fromAcross.hi, fromAcross.lo - across.hi));
+            float score = gap + kSidewaysWeight * sideways;
+            float offset = std::fabs(across.mid() - fromAcross.mid());
+            if (!best.item || score < bestScore - kEpsilon ||
+                (score < bestScore + kEpsilon && offset < bestOffset - kEpsilon)) {
+                best = {menu, item};
+                bestScore = score;
+                bestOffset = offset;
+            }
         }
-    }
     return best;
 }
 
@@ -133,6 +161,13 @@ MenuNavigator* MenuNavigator::getInstance() {
     // Never destroyed, like the director whose dispatcher may still list it.
     static MenuNavigator* instance = new MenuNavigator();
     return instance;
+}
+
+void MenuNavigator::installFallback() {
+    if (ControlInput::hasFallback()) return;
+    MenuNavigator* navigator = getInstance();
+    ControlInput::setFallback(
+        [navigator](const ControlEvent& event) { return navigator->handleControl(event); });
 }
 
 void MenuNavigator::setFocus(Menu* menu, MenuItem* item) {
@@ -164,35 +199,37 @@ bool MenuNavigator::onTouchBegan(Touch*) {
     return false;
 }
 
-Menu* MenuNavigator::prepare(bool& fresh) {
+std::vector<Menu*> MenuNavigator::prepare(bool& fresh) {
     fresh = false;
-    if (touches()->activeTouchCount() > 0) return nullptr;
-    Menu* target = frontMenu();
-    if (!target) {
+    if (touches()->activeTouchCount() > 0) return {};
+    std::vector<Menu*> group = focusGroup();
+    if (group.empty()) {
         clearFocus();
-        return nullptr;
+        return group;
     }
-    if (target != menu_.get() || !usable(target, item_.get())) {
-        setFocus(target, firstItem(target));
+    bool inGroup = std::find(group.begin(), group.end(), menu_.get()) != group.end();
+    if (!inGroup || !usable(menu_.get(), item_.get())) {
+        setFocus(group.front(), firstItem(group.front()));
         fresh = true;
     }
-    return target;
+    return group;
 }
 
 bool MenuNavigator::move(Direction direction) {
     bool fresh = false;
-    Menu* menu = prepare(fresh);
-    if (!menu) return false;
+    std::vector<Menu*> group = prepare(fresh);
+    if (group.empty()) return false;
     if (fresh) return true;
-    if (MenuItem* next = neighbour(menu, item_.get(), direction)) setFocus(menu, next);
+    Candidate next = neighbour(group, item_.get(), direction);
+    if (next.item) setFocus(next.menu, next.item);
     return true;
 }
 
 bool MenuNavigator::activate() {
     bool fresh = false;
-    RefPtr<Menu> menu = prepare(fresh);
-    if (!menu) return false;
+    if (prepare(fresh).empty()) return false;
     if (fresh) return true;
+    RefPtr<Menu> menu = menu_;
     RefPtr<MenuItem> item = item_;
     menu->showFocus(item.get(), false);
     item->activate();

@@ -2,18 +2,21 @@
 // players without a mouse or a touch screen.
 //
 // Contracts:
-// - Each navigation command looks for the target menu: the front-most (last
-//   drawn) Menu of the running scene that is running, enabled, shown (it and
-//   every ancestor visible) and has at least one enabled, visible item. A
-//   pop-up's menu therefore wins over the screen under it.
-// - Without a focus in the target menu, the first command (a direction or
-//   activation) only focuses the target's first enabled, visible item in
-//   child order. The same happens when the focused item is no longer usable
-//   (removed, hidden, disabled) or another menu became the target.
-// - A direction moves the focus to the nearest usable item of the same menu
-//   that lies in that direction, measured on the items' rectangles in world
-//   coordinates: items in line with the focus (overlapping it across the
-//   direction) win over ones off to the side. Nothing lies that way: the
+// - The keys act on the focus group: the front-most (last drawn) Menu of the
+//   running scene that is running, enabled, shown (it and every ancestor
+//   visible) and has at least one enabled, visible item, together with every
+//   other such menu that belongs to the same layer (the nearest Layer above
+//   each menu, or the scene). A screen's separate menus thus form one group,
+//   while a pop-up, a layer of its own drawn over the screen, wins alone.
+// - Without a focus in the group, the first command (a direction or
+//   activation) only focuses the first enabled, visible item, in child
+//   order, of the group's first menu in drawing order. The same happens when
+//   the focused item is no longer usable (removed, hidden, disabled) or
+//   another group took the keys.
+// - A direction moves the focus to the nearest usable item of any menu of
+//   the group that lies in that direction, measured on the items' rectangles
+//   in world coordinates: items in line with the focus (overlapping it across
+//   the direction) win over ones off to the side. Nothing lies that way: the
 //   focus stays.
 // - The focused item shows its selected look (Menu::showFocus, by default
 //   item->selected()). Activation hides that look, activates the item as a
@@ -26,9 +29,12 @@
 //   move (the stick one step per push); Return, keypad Enter, Space and the
 //   gamepad's A activate (key auto-repeat moves again but never activates
 //   again). It returns true when it used the event.
+// - The navigator reaches the hosts only as ControlInput's fallback hook,
+//   which it installs when the first menu enters a scene (installFallback).
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Menu.h"
@@ -48,6 +54,8 @@ class MenuNavigator : public TouchDelegate {
     static constexpr float kStickRest = 0.3f;
 
     static MenuNavigator* getInstance();
+    // Makes handleControl ControlInput's fallback unless one is installed.
+    static void installFallback();
 
     bool handleControl(const ControlEvent& event);
     // True when a menu took the command (even if the focus could not move).
@@ -72,9 +80,10 @@ class MenuNavigator : public TouchDelegate {
         bool pushed = false;
     };
 
-    // The target menu, with the focus moved onto it when it had none; null
-    // when no menu can take commands. `fresh` tells that the focus was just set.
-    Menu* prepare(bool& fresh);
+    // The focus group, with the focus moved into it when it had none there;
+    // empty when no menu can take commands. `fresh` tells that the focus was
+    // just set.
+    std::vector<Menu*> prepare(bool& fresh);
     void setFocus(Menu* menu, MenuItem* item);
     bool handleStick(const ControlEvent& event);
 

@@ -3,12 +3,13 @@
 // a button firing). Any host delivers here first, on the main thread, before
 // the frame is stepped.
 //
-// A hook returns true when it used the event. Otherwise the host applies the
-// defaults:
-// - menus on screen (MenuNavigator): the arrow keys, the d-pad and the left
-//   stick move a focus between the buttons of the front-most menu (the first
-//   press shows it on the first button); Return, keypad Enter, Space and the
-//   gamepad's A press the focused button. A touch hides the focus.
+// A hook returns true when it used the event. Otherwise the fallback hook
+// gets it: a layer above the hosts installs one (the menu layer's
+// MenuNavigator does, when the first menu enters a scene: the arrow keys, the
+// d-pad and the left stick move a focus across the buttons of the menus on
+// screen; Return, keypad Enter, Space and the gamepad's A press the focused
+// button). The hosts know only these two hooks, never the layers that set them.
+// When neither used the event, the host applies its own defaults:
 // - the phone-like keys: Escape, the Back key, and the gamepad's B and Back
 //   buttons are the device's back key; the Menu key and the gamepad's Start
 //   button its menu key.
@@ -44,9 +45,13 @@ class ControlInput {
   public:
     using Hook = std::function<bool(const ControlEvent& event)>;
 
-    // Installs the hook (null removes it); returns the previous one.
+    // Installs the game's hook (null removes it); returns the previous one.
     static Hook setHook(Hook hook);
-    // Called by hosts: true when the hook used the event.
+    // Installs the fallback, asked when the game's hook leaves an event (null
+    // removes it); returns the previous one.
+    static Hook setFallback(Hook hook);
+    static bool hasFallback();
+    // Called by hosts: true when the hook or, after it, the fallback used the event.
     static bool deliver(const ControlEvent& event);
 };
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/nodes/MenuNavigator.h"
 #include "engine/platform/ControlInput.h"
 #include "engine/runtime/Accelerometer.h"
 #include "engine/runtime/Director.h"
@@ -152,7 +151,7 @@ void HostInput::handleKey(const SDL_KeyboardEvent& e) {
     control.code = e.keysym.sym;
     control.value = e.type == SDL_KEYDOWN ? 1.f : 0.f;
     control.repeat = e.repeat != 0;
-    if (ControlInput::deliver(control) || MenuNavigator::getInstance()->handleControl(control)) return;
+    if (ControlInput::deliver(control)) return;
     if (e.type != SDL_KEYDOWN || e.repeat) return;
     if (e.keysym.sym == SDLK_ESCAPE || e.keysym.sym == SDLK_AC_BACK) {
         keypad()->dispatchBackClicked();
@@ -172,7 +171,7 @@ void HostInput::handleButton(const SDL_ControllerButtonEvent& e) {
     control.code = e.button;
     control.value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1.f : 0.f;
     control.deviceId = e.which;
-    if (ControlInput::deliver(control) || MenuNavigator::getInstance()->handleControl(control)) return;
+    if (ControlInput::deliver(control)) return;
     if (e.type != SDL_CONTROLLERBUTTONDOWN) return;
     if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) {
         keypad()->dispatchBackClicked();
@@ -191,7 +190,7 @@ void HostInput::handleAxis(const SDL_ControllerAxisEvent& e) {
     control.code = e.axis;
     control.value = std::max(-1.f, static_cast<float>(e.value) / SDL_JOYSTICK_AXIS_MAX);
     control.deviceId = e.which;
-    if (!ControlInput::deliver(control)) MenuNavigator::getInstance()->handleControl(control);
+    ControlInput::deliver(control);
 }
 
 void HostInput::handleSensor(const SDL_ControllerSensorEvent& e) {

@@ -1,7 +1,7 @@
 // HostInput: turns SDL's input events into what a phone would give the
 // engine: touches in canvas points, the back and menu keys, accelerometer
-// samples; keyboard and gamepad events go to ControlInput first, then (when
-// the game's hook leaves them) to MenuNavigator.
+// samples; keyboard and gamepad events go to ControlInput (the game's hook,
+// then the fallback the menu layer installs) before the host's defaults.
 //
 // - The left mouse button is one touch, id 0, from press to release (the
 //   mouse is captured meanwhile, so a release outside the window still ends it).

@@ -1,0 +1,3 @@
+// A base file reaching the game and SDL.
+#include <SDL.h>
+#include "menus/Splash.h"

@@ -1,0 +1,3 @@
+// A host reaching the menu layer.
+#include "engine/nodes/MenuNavigator.h"
+#include "engine/render/Renderer.h"
