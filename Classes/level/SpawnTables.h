@@ -15,6 +15,9 @@ struct SpawnTables {
     std::vector<ScheduledMonster> bosses;
     int bossesTotal = 0;
     bool endlessHumans = false;
+    // Timed levels: the seconds left and their whole part as shown; -1 otherwise.
+    float timeLeft = -1.f;
+    int timeLeftShown = -1;
 
     // A normal level's tables from its record.
     static SpawnTables fromLevel(const LevelData& level);
