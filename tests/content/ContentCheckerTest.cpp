@@ -485,6 +485,48 @@ TEST(ContentChecker, EachBrokenFixtureGivesItsOwnFault) {
     }
 }
 
+// The creature frames the checker expects are the catalogue's: a frame count
+// changed in the catalogue alone changes them.
+TEST(ContentChecker, CreatureFramesFollowTheCatalogue) {
+    const std::string raise = "zombie{1..3}.png";
+    {
+        Fixture fixture;
+        fixture.write();
+        edit(fixture.root() / "creatures.plist", "zombie{1..2}.png", raise);
+        std::vector<std::string> got;
+        for (const ContentFault& f : fixture.check()) got.push_back(f.text());
+        EXPECT_EQ(got,
+                  (std::vector<std::string>{
+                      "SD/monsters.plist: zombie3.png: frame missing: looked for in monsters.plist (SD)",
+                      "HD/monsters.plist: zombie3.png: frame missing: looked for in monsters.plist (HD)"}));
+    }
+    {
+        // the third frame drawn at another size than the first two: one picture family, one size
+        Fixture fixture;
+        FrameSpec third = fixture.frame("monsters", "zombie2.png");
+        third.name = "zombie3.png";
+        third.x = 48;
+        third.srcW = 30;
+        fixture.sheets[0].frames.push_back(third);
+        fixture.write();
+        edit(fixture.root() / "creatures.plist", "zombie{1..2}.png", raise);
+        const std::string faults = allFaults(fixture.check());
+        EXPECT_NE(
+            faults.find("HD/monsters.plist: zombie3.png: untrimmed size 60x56 differs from zombie1.png's"),
+            std::string::npos)
+            << faults;
+    }
+    {
+        Fixture fixture;
+        fixture.write();
+        edit(fixture.root() / "creatures.plist", "<string>step</string>", "<string>hop</string>");
+        EXPECT_EQ(
+            allFaults(fixture.check()),
+            "  creatures.plist: not a creature catalogue: kind 0 (zombie), \"walking\": step, glide, fold "
+            "or idle\n");
+    }
+}
+
 TEST(ContentChecker, ManifestFaultsNameTheLine) {
     Fixture fixture;
     fixture.write();

@@ -1,6 +1,7 @@
 #include "ContentChecker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +15,13 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Utf8.h"
 #include "engine/io/PropertyList.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
+#include "monsters/CreatureCatalogue.h"
 
 namespace hstool {
 
@@ -154,6 +156,7 @@ struct Manifest {
     std::vector<std::pair<std::string, int>> widths;
     std::vector<std::vector<std::string>> sameSizes;  // sheet pattern, then frames
     std::vector<std::vector<std::string>> together;
+    std::vector<std::string> creatureCatalogues;  // files in the resource root
 };
 
 void appendUnique(std::vector<std::string>& list, const std::string& value) {
@@ -296,6 +299,8 @@ bool parseManifest(const std::string& path, Manifest& m, std::vector<ContentFaul
             } else if (kind == "stagelist" && n == 4 &&
                        w[3].find_first_not_of("0123456789") == std::string::npos && w[3].size() < 6) {
                 m.stageLists.push_back({w[1], w[2], std::stoi(w[3])});
+            } else if (kind == "creatures" && n >= 2) {
+                for (std::size_t i = 1; i < n; ++i) appendUnique(m.creatureCatalogues, w[i]);
             } else if (kind == "creature" && n >= 2) {
                 for (std::size_t i = 1; i < n; ++i) appendUnique(m.creatureSheets, w[i]);
             } else if (kind == "noncreature" && n >= 2) {
@@ -395,6 +400,7 @@ struct ContentChecker::Tree {
     }
 
     void scan();
+    void addCreatureNeeds();
     void loadSheet(const std::string& folder, const std::string& plist);
     void checkManifestNames();
     void checkPairs();
@@ -448,6 +454,47 @@ void ContentChecker::Tree::scan() {
     for (const char* folder : kFolders) {
         for (const std::string& file : files[folder]) {
             if (endsWith(file, ".plist")) loadSheet(folder, file);
+        }
+    }
+}
+
+// The creature catalogue names every creature frame: each must be in its
+// kind's sheet, every opaque pixel of that sheet is a creature's, and the
+// frames of one picture family ("zombiedeath1.png".."zombiedeath4.png") share
+// one size, since the body's box must not jump between them.
+void ContentChecker::Tree::addCreatureNeeds() {
+    auto family = [](const std::string& frame) {
+        std::string base = stem(frame, ".png");
+        while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back()))) base.pop_back();
+        return base;
+    };
+    for (const std::string& file : manifest.creatureCatalogues) {
+        std::string text, error;
+        PlistValue tree;
+        if (!readBytes(root / file, text)) {
+            fault(file, "", "creature catalogue missing from the resource root");
+            continue;
+        }
+        CreatureCatalogue catalogue;
+        if (!engine::PropertyList::parse(text, tree, &error) ||
+            !CreatureCatalogue::parse(tree, catalogue, &error)) {
+            fault(file, "", "not a creature catalogue: " + error);
+            continue;
+        }
+        for (const CreatureKind& kind : catalogue.kinds()) {
+            appendUnique(manifest.sheets, kind.sheet);
+            appendUnique(manifest.creatureSheets, kind.sheet);
+            std::vector<std::pair<std::string, std::vector<std::string>>> families;
+            for (const std::string& frame : kind.allFrames()) {
+                manifest.frames.push_back({frame, {kind.sheet}});
+                const std::string name = family(frame);
+                auto it = std::find_if(families.begin(), families.end(),
+                                       [&](const auto& f) { return f.first == name; });
+                if (it == families.end()) it = families.insert(families.end(), {name, {kind.sheet}});
+                it->second.push_back(frame);
+            }
+            for (auto& [name, group] : families)
+                if (group.size() > 2) manifest.sameSizes.push_back(std::move(group));
         }
     }
 }
@@ -1164,6 +1211,7 @@ std::vector<ContentFault> ContentChecker::run() {
         t.fault(options_.resourceDir, "", "no such resource folder");
         return t.faults;
     }
+    t.addCreatureNeeds();
     t.scan();
     t.checkFonts();  // first: font pages are not pictures of their own
     t.checkManifestNames();
