@@ -9,21 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-// The frame a node shows now, for nodes that can report it; others give null
-// and the original frame is then not restored.
-template <class N>
-auto currentFrameOf(const N* node, int) -> decltype(node->getAnimationFrame()) {
-    return node->getAnimationFrame();
-}
-template <class N>
-Ref* currentFrameOf(const N*, long) {
-    return nullptr;
-}
-
-}  // namespace
-
 Animate* Animate::create(Animation* animation) {
     if (!animation) {
         logWarning("Actions", "Animate: the animation is null");
@@ -47,13 +32,16 @@ bool Animate::init(Animation* animation) {
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    originalFrame_ = animation_->getRestoreOriginalFrame() ? currentFrameOf(target, 0) : nullptr;
+    shows_ = dynamic_cast<AnimationTarget*>(target);
+    if (!shows_ && target) logWarning("Actions", "Animate: the node cannot show frames; nothing is played");
+    originalFrame_ = shows_ && animation_->getRestoreOriginalFrame() ? shows_->getAnimationFrame() : nullptr;
     shown_ = false;
 }
 
 void Animate::stop() {
-    if (target_ && originalFrame_) target_->setAnimationFrame(originalFrame_.get());
+    if (target_ && shows_ && originalFrame_) shows_->setAnimationFrame(originalFrame_.get());
     originalFrame_ = nullptr;
+    shows_ = nullptr;
     ActionInterval::stop();
 }
 
@@ -63,7 +51,7 @@ void Animate::update(float t) {
 
 void Animate::seekTo(double elapsed) {
     const auto& frames = animation_->getFrames();
-    if (!target_ || frames.empty()) return;
+    if (!target_ || !shows_ || frames.empty()) return;
     const double loopLength = animation_->getLoopDuration();
     const unsigned loops = animation_->getLoops();
     unsigned loop = loops - 1;
@@ -79,7 +67,7 @@ void Animate::seekTo(double elapsed) {
     shown_ = true;
     shownLoop_ = loop;
     shownIndex_ = index;
-    target_->setAnimationFrame(frames[index].frame.get());
+    shows_->setAnimationFrame(frames[index].frame.get());
 }
 
 Animate* Animate::clone() const {

@@ -1,5 +1,5 @@
-// Animate: plays an Animation on a node. On each frame change it calls
-// node->setAnimationFrame(frame); frame i of a loop appears on the game frame
+// Animate: plays an Animation on a node that is an AnimationTarget (a Sprite).
+// On each frame change it calls setAnimationFrame(frame); frame i of a loop appears on the game frame
 // where the elapsed time reaches its start (the summed delays before it).
 // The action lasts loops x the loop duration and ends on the last frame, or,
 // when the animation asks for it, puts back the frame the node showed before.
@@ -10,6 +10,7 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animation.h"
+#include "engine/actions/AnimationTarget.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ class Animate : public ActionInterval {
 
   private:
     RefPtr<Animation> animation_;
-    std::vector<double> starts_;  // start of each frame within a loop, seconds
+    AnimationTarget* shows_ = nullptr;  // the target as an animation target, while running
+    std::vector<double> starts_;        // start of each frame within a loop, seconds
     RefPtr<Ref> originalFrame_;
     unsigned shownLoop_ = 0;
     std::size_t shownIndex_ = 0;

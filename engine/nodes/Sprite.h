@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "engine/actions/AnimationTarget.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Drawable.h"
 #include "engine/render/SpriteFrame.h"
@@ -25,7 +26,7 @@
 
 namespace engine {
 
-class Sprite : public Node, public Drawable {
+class Sprite : public Node, public Drawable, public AnimationTarget {
   public:
     static Sprite* create();
     static Sprite* create(const std::string& file);  // whole picture
@@ -57,7 +58,9 @@ class Sprite : public Node, public Drawable {
     SpriteFrame* displayFrame() const { return frame_.get(); }
     bool isFrameDisplayed(SpriteFrame* frame) const;
     void setDisplayFrameWithName(const std::string& frameName);  // logs when missing
-    void setAnimationFrame(Ref* frame) override;                 // a SpriteFrame from Animate
+    // Frame animations (Animate) show SpriteFrames through these.
+    void setAnimationFrame(Ref* frame) override;
+    Ref* getAnimationFrame() const override { return frame_.get(); }
 
     void setFlipX(bool flip);
     void setFlipY(bool flip);

@@ -42,7 +42,7 @@ class Renderer;
 class Touch;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
@@ -59,7 +59,7 @@ public:
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
 
-    virtual void setAnchorPoint(Vec2 anchor);         // relative: (0,0) bottom-left .. (1,1) top-right
+    virtual void setAnchorPoint(Vec2 anchor);  // relative: (0,0) bottom-left .. (1,1) top-right
     Vec2 getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const;
     // Scenes and layers place their origin, not their anchor, at their position.
@@ -69,10 +69,10 @@ public:
     virtual void setContentSize(Size size);
     Size getContentSize() const { return contentSize_; }
 
-    virtual void setScale(float scale);               // both axes
+    virtual void setScale(float scale);  // both axes
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
-    float getScale() const { return scaleX_; }        // meaningful when both axes agree
+    float getScale() const { return scaleX_; }  // meaningful when both axes agree
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
@@ -105,7 +105,7 @@ public:
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
     int getLocalZOrder() const { return localZOrder_; }
-    void setLocalZOrder(int z);                       // reorders within the parent
+    void setLocalZOrder(int z);  // reorders within the parent
     std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
     virtual void addChild(Node* child);
@@ -116,8 +116,8 @@ public:
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     virtual void reorderChild(Node* child, int localZOrder);
-    Node* getChildByTag(int tag) const;              // first child with the tag, or null
-    const std::vector<Node*>& getChildren() const;   // sorted by (z, order of arrival)
+    Node* getChildByTag(int tag) const;             // first child with the tag, or null
+    const std::vector<Node*>& getChildren() const;  // sorted by (z, order of arrival)
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
@@ -134,14 +134,14 @@ public:
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;  // relative to the anchor point
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Rect getBoundingBox() const;                       // content rect in the parent's space
+    Rect getBoundingBox() const;  // content rect in the parent's space
 
     // --- lifecycle ---
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    virtual void cleanup();                           // stops actions and timers, recursively
+    virtual void cleanup();  // stops actions and timers, recursively
     bool isRunning() const { return running_; }
 
     // --- actions (through the Director's action manager) ---
@@ -151,12 +151,12 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
-    void pauseSchedulerAndActions();                  // pauses this node's actions and timers
+    void pauseSchedulerAndActions();  // pauses this node's actions and timers
     void resumeSchedulerAndActions();
 
     // --- timers (through the Director's scheduler) ---
-    void scheduleUpdate();                            // update(dt) every frame
-    void scheduleUpdateWithPriority(int priority);    // lower priorities update first
+    void scheduleUpdate();                          // update(dt) every frame
+    void scheduleUpdateWithPriority(int priority);  // lower priorities update first
     void unscheduleUpdate();
     virtual void update(float dt);
     // fn(dt) every interval seconds (0: every frame), repeat+1 times in all
@@ -168,18 +168,13 @@ public:
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
-    void unscheduleAllCallbacks();                    // timers and update
+    void unscheduleAllCallbacks();  // timers and update
 
     // --- drawing ---
     // Draws this node only (not its children); world is nodeToWorldTransform().
     virtual void draw(Renderer& renderer, const AffineTransform& world) {}
-    // Sprites shown by a frame animation take the frame through this hook.
-    virtual void setAnimationFrame(Ref* frame) {}
-    // The frame shown now (null for nodes without frames); frame animations
-    // read it to put the original frame back when they stop.
-    virtual Ref* getAnimationFrame() const { return nullptr; }
 
-protected:
+  protected:
     void childrenChanged();
     void setParent(Node* parent) { parent_ = parent; }
     void markTransformDirty() { transformDirty_ = true; }
@@ -202,9 +197,9 @@ protected:
     std::string name_;
     int localZOrder_ = 0;
     std::uint64_t orderOfArrival_ = 0;
-    mutable std::vector<Node*> children_;            // retained
+    mutable std::vector<Node*> children_;  // retained
     mutable bool childrenSorted_ = true;
-    Node* parent_ = nullptr;                         // weak
+    Node* parent_ = nullptr;  // weak
     RefPtr<Ref> userObject_;
     bool running_ = false;
     mutable bool transformDirty_ = true;

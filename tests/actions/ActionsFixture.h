@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/AnimationTarget.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Create.h"
 #include "engine/runtime/Director.h"
@@ -46,7 +47,7 @@ class Watched : public engine::Ref {
 };
 
 // A node that reports its destruction and records the frames shown on it.
-class Probe : public engine::Node {
+class Probe : public engine::Node, public engine::AnimationTarget {
   public:
     static Probe* create() { return engine::createAutoreleased<Probe>(); }
     ~Probe() override {
@@ -56,6 +57,7 @@ class Probe : public engine::Node {
         shown.push_back(frame ? static_cast<FakeFrame*>(frame)->id : -1);
         shownAtFrame.push_back(engine::Director::getInstance()->getTotalFrames());
     }
+    engine::Ref* getAnimationFrame() const override { return nullptr; }
     bool* destroyed = nullptr;
     std::vector<int> shown;
     std::vector<std::uint64_t> shownAtFrame;

@@ -292,6 +292,48 @@ TEST_F(MenuNavigatorTest, FrontMostMenuTakesTheKeys) {
     }
 }
 
+TEST_F(MenuNavigatorTest, TheMenusOfOneLayerAreOneGroupAndAPopUpLayerWinsAlone) {
+    // A title screen: two one-button menus in the screen's layer, one above
+    // the other, and a row of two in a third menu below them.
+    Layer* screen = Layer::create();
+    scene_->addChild(screen);
+    Menu* top = addMenu({item("play")}, screen);
+    top->setPosition(800, 400);
+    Menu* middle = addMenu({item("settings")}, screen);
+    middle->setPosition(800, 200);
+    Menu* row = addMenu({item("left", -60, 0), item("right", 60, 0)}, screen);
+    row->setPosition(800, 80);
+
+    key(SDLK_DOWN);
+    EXPECT_EQ(focus(top), "play") << "the first menu drawn takes the first focus";
+    key(SDLK_DOWN);
+    EXPECT_EQ(focus(middle), "settings");
+    EXPECT_EQ(focus(top), "");
+    key(SDLK_DOWN);
+    EXPECT_EQ(nav()->getFocusedMenu(), row);
+    key(SDLK_RIGHT);
+    EXPECT_EQ(focus(row), "right");
+    key(SDLK_UP);
+    EXPECT_EQ(focus(middle), "settings");
+    key(SDLK_UP);
+    key(SDLK_RETURN);
+    EXPECT_EQ(activated_, std::vector<std::string>{"play"});
+
+    // A pop-up is a layer of its own: the keys stay inside it while it shows.
+    Layer* popup = Layer::create();
+    screen->addChild(popup, 10);
+    Menu* dialog = addMenu({item("yes", -60, 0), item("no", 60, 0)}, popup);
+    key(SDLK_UP);
+    EXPECT_EQ(focus(dialog), "yes");
+    key(SDLK_DOWN);
+    key(SDLK_RIGHT);
+    EXPECT_EQ(focus(dialog), "no");
+    EXPECT_EQ(focus(top) + focus(middle) + focus(row), "");
+    popup->removeFromParent();
+    key(SDLK_DOWN);
+    EXPECT_EQ(focus(top), "play") << "back on the screen the group starts over";
+}
+
 TEST_F(MenuNavigatorTest, TouchClearsTheFocusAndHoldsTheKeysOff) {
     MenuItem* a = item("a", 0, 100);
     Menu* menu = addMenu({a, item("b", 0, 0)});

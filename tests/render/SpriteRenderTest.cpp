@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/actions/Animate.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/RenderTypes.h"
@@ -407,3 +408,37 @@ TEST_F(RenderTest, RepeatWrappingTilesAPicture) {
     for (int x : {22, 34, 46}) EXPECT_TRUE(colorNear(px.at(x, 24), kRed)) << x;
     for (int x : {28, 40, 52}) EXPECT_TRUE(colorNear(px.at(x, 24), kBlue)) << x;
 }
+
+namespace {
+
+// A frame animation reaches a sprite through its animation-target side: it
+// shows each frame, and puts the first picture back when asked to; a plain
+// node cannot show frames and is left alone with a log line.
+TEST_F(RenderTest, AnimateShowsFramesOnASpriteAndRestoresItsPicture) {
+    RefPtr<Texture2D> sheet = makeTexture(8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; });
+    RefPtr<SpriteFrame> left = SpriteFrame::create(sheet.get(), Rect(0, 0, 4, 4));
+    RefPtr<SpriteFrame> right = SpriteFrame::create(sheet.get(), Rect(4, 0, 4, 4));
+    RefPtr<Scene> scene = Scene::create();
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    director->stepFrame(0);
+    Sprite* sprite = Sprite::createWithSpriteFrame(left.get());
+    scene->addChild(sprite);
+
+    Animation* animation = Animation::create({right.get()}, 0.1f);
+    animation->setRestoreOriginalFrame(true);
+    sprite->runAction(Animate::create(animation));
+    director->stepFrame(1 / 60.f);
+    EXPECT_EQ(sprite->displayFrame(), right.get());
+    for (int i = 0; i < 10; ++i) director->stepFrame(1 / 60.f);
+    EXPECT_EQ(sprite->displayFrame(), left.get()) << "the picture from before the animation";
+
+    testsupport::LogCapture log;
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    plain->runAction(Animate::create(Animation::create({right.get()}, 0.1f)));
+    director->stepFrame(1 / 60.f);
+    EXPECT_TRUE(log.hasWarning({"Animate", "cannot show frames"}));
+}
+
+}  // namespace
