@@ -2,6 +2,7 @@
 #include "engine/render/ShaderCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -66,12 +67,31 @@ void ShaderCache::removeProgram(const std::string& key) {
     programs_.erase(key);
 }
 
+ShaderProgram* ShaderCache::getProgramForFragmentFile(const std::string& file) {
+    auto it = filePrograms_.find(file);
+    if (it != filePrograms_.end()) return it->second.get();
+    // The file lookup logs a missing file; an empty source then fails to
+    // compile with its own log line, once.
+    std::string source = FileUtils::getInstance()->getStringFromFile(file);
+    RefPtr<ShaderProgram> program(new ShaderProgram());
+    program->release();  // the RefPtr holds the only reference
+    program->initWithSources(ShaderProgram::positionTextureColorVertexShader(), source, file);
+    program->addAttribute(ShaderProgram::kAttributeNamePosition, ShaderProgram::kAttribPosition);
+    program->addAttribute(ShaderProgram::kAttributeNameColor, ShaderProgram::kAttribColor);
+    program->addAttribute(ShaderProgram::kAttributeNameTexCoord, ShaderProgram::kAttribTexCoord);
+    program->link();
+    filePrograms_[file] = program;
+    return program.get();
+}
+
 void ShaderCache::purge() {
     programs_.clear();
+    filePrograms_.clear();
 }
 
 void ShaderCache::invalidateAll() {
     for (auto& entry : programs_) entry.second->invalidate();
+    for (auto& entry : filePrograms_) entry.second->invalidate();
 }
 
 }  // namespace engine

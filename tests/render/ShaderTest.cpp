@@ -131,3 +131,45 @@ TEST_F(RenderTest, ShaderCacheNamesTheStandardPrograms) {
     s->setShaderProgram(before);
     EXPECT_TRUE(colorNear(render(s).at(80, 60), Color4B(255, 0, 0, 255), 2));
 }
+
+namespace {
+
+// Sprites given the look of one fragment shader file share the cache's one
+// program for it, so the renderer batches them; the program rebuilds itself
+// after a lost context and a missing file leaves the standard look.
+TEST_F(RenderTest, OneProgramPerFragmentFileSharedBatchedAndRebuilt) {
+    TempRoot root;
+    root.write("Grey.fsh", kGreyFragment);
+    ShaderCache* cache = ShaderCache::getInstance();
+    ShaderProgram* grey = cache->getProgramForFragmentFile("Grey.fsh");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(cache->getProgramForFragmentFile("Grey.fsh"), grey) << "built once, by file name";
+    EXPECT_EQ(grey->getVertexSource(), ShaderProgram::positionTextureColorVertexShader());
+
+    RefPtr<Texture2D> red = makeTexture(4, 4, [](int, int) { return Color4B(255, 0, 0, 255); });
+    Node* field = Node::create();
+    for (int i = 0; i < 6; ++i) {
+        Sprite* s = Sprite::createWithTexture(red.get());
+        s->setPosition(20.f + 24.f * i, 60);
+        s->setScale(4);
+        s->setShaderProgram(cache->getProgramForFragmentFile("Grey.fsh"));
+        field->addChild(s);
+    }
+    Pixels drawn = render(field);
+    EXPECT_EQ(Renderer::getInstance()->getStats().drawCalls, 1u) << "one program, one texture: one batch";
+    EXPECT_TRUE(colorNear(drawn.at(20, 60), Color4B(76, 76, 76, 255), 2));
+
+    RenderCaches::contextLost();
+    EXPECT_TRUE(colorNear(render(field).at(140, 60), Color4B(76, 76, 76, 255), 2)) << "rebuilt on use";
+    EXPECT_EQ(cache->getProgramForFragmentFile("Grey.fsh"), grey) << "the same program after the loss";
+
+    testsupport::LogCapture log;
+    Sprite* missing = redSquare();
+    missing->setShaderProgram(cache->getProgramForFragmentFile("Nowhere.fsh"));
+    EXPECT_TRUE(log.hasWarning({"Nowhere.fsh"}));
+    EXPECT_TRUE(colorNear(render(missing).at(80, 60), Color4B(255, 0, 0, 255), 2)) << "standard look";
+    cache->purge();
+    EXPECT_FALSE(cache->hasProgramForFragmentFile("Grey.fsh"));
+}
+
+}  // namespace
