@@ -2,12 +2,9 @@
 #include "presentation/ShadersHandler.h"
 
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/ShaderCache.h"
-#include "engine/render/ShaderProgram.h"
 
 using engine::ShaderCache;
-using engine::ShaderProgram;
 
 namespace {
 
@@ -20,7 +17,7 @@ struct ShaderFile {
 
 // In loading order. The light black and white deliberately lands under the
 // same name as the plain one and replaces it in the cache; sprites that want
-// the plain look compile their own program from the file.
+// the plain look ask the cache for the file's program.
 constexpr ShaderFile kShaderFiles[] = {
     {"MonochromeFilter.fsh", ShadersHandler::kBlackAndWhite},
     {"LightMonochromeFilter.fsh", ShadersHandler::kBlackAndWhite},
@@ -36,19 +33,11 @@ void ShadersHandler::loadShaders() {
     engine::logDebug(kTag, "Load SHADERS");
     gShadersLoaded = true;
     ShaderCache* cache = ShaderCache::getInstance();
-    for (const ShaderFile& entry : kShaderFiles) {
-        // A missing file reads as empty; the program then logs its failure
-        // and the renderer draws its users with the standard program.
-        std::string source = engine::FileUtils::getInstance()->getStringFromFile(entry.file);
-        ShaderProgram* program = new ShaderProgram();
-        program->initWithSources(ShaderProgram::positionTextureColorVertexShader(), source, entry.cacheName);
-        cache->addProgram(program, entry.cacheName);
-        program->addAttribute(ShaderProgram::kAttributeNamePosition, ShaderProgram::kAttribPosition);
-        program->addAttribute(ShaderProgram::kAttributeNameTexCoord, ShaderProgram::kAttribTexCoord);
-        program->link();
-        program->updateUniforms();
-        program->release();  // the cache holds it
-    }
+    // The named entries are the cache's programs for the files, the same
+    // ones filtered sprites draw with. A missing file is logged by the cache;
+    // the renderer then draws its users with the standard program.
+    for (const ShaderFile& entry : kShaderFiles)
+        cache->addProgram(cache->getProgramForFragmentFile(entry.file), entry.cacheName);
 }
 
 void ShadersHandler::setShadersUnloaded() {

@@ -5,14 +5,10 @@
 #include <limits>
 
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/ShaderCache.h"
-#include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "presentation/ShadersHandler.h"
-
-using engine::ShaderProgram;
 
 namespace {
 constexpr const char* kTag = "SpriteOrderZ";
@@ -60,18 +56,10 @@ void SpriteOrderZ::initProgram(const std::string& file) {
     programFile_ = file;
     hasCustomProgram_ = true;
 
-    // A missing file or a compile error is logged by the file lookup and the
-    // program; the renderer then draws the sprite with the standard program.
-    std::string source = engine::FileUtils::getInstance()->getStringFromFile(file);
-    ShaderProgram* program = new ShaderProgram();
-    program->initWithSources(ShaderProgram::positionTextureColorVertexShader(), source, file);
-    program->addAttribute(ShaderProgram::kAttributeNamePosition, ShaderProgram::kAttribPosition);
-    program->addAttribute(ShaderProgram::kAttributeNameColor, ShaderProgram::kAttribColor);
-    program->addAttribute(ShaderProgram::kAttributeNameTexCoord, ShaderProgram::kAttribTexCoord);
-    program->link();
-    program->updateUniforms();
-    setShaderProgram(program);
-    program->release();  // the sprite holds the only reference
+    // The cache builds one program per file and shares it, so filtered
+    // sprites batch; a missing file or a compile error is logged there and the
+    // renderer then draws the sprite with the standard program.
+    setShaderProgram(engine::ShaderCache::getInstance()->getProgramForFragmentFile(file));
 }
 
 void SpriteOrderZ::setDefaultProgram() {
@@ -84,11 +72,10 @@ void SpriteOrderZ::setDefaultProgram() {
 }
 
 void SpriteOrderZ::listenBackToForeground(engine::Ref*) {
-    engine::logDebug(kTag, "back to the foreground: rebuilding the sprite's program");
+    engine::logDebug(kTag, "back to the foreground: taking the sprite's program from the cache again");
     ShadersHandler::resetShaders();
-    if (hasCustomProgram_) {
-        std::string file = programFile_;
-        setShaderProgram(nullptr);
-        initProgram(file);
-    }
+    // The reset may have rebuilt the cache; the cache's current program for
+    // the file is the one every other sprite with this look uses.
+    if (hasCustomProgram_)
+        setShaderProgram(engine::ShaderCache::getInstance()->getProgramForFragmentFile(programFile_));
 }

@@ -2,8 +2,8 @@
 // (creatures, scenery, missiles, fires, blood, explosions). Its depth among its
 // siblings follows its height on the screen — what stands lower, nearer the
 // player, is drawn later and covers what stands higher — and it can carry a
-// custom fragment shader that it rebuilds itself after the app returns to the
-// foreground.
+// custom fragment shader, the engine shader cache's program for that file,
+// which it takes from the cache again after the app returns to the foreground.
 //
 // The depth is not automatic: the owner calls updateOrderZ() after each move.
 // While a custom program is in use the sprite observes the foreground
@@ -34,13 +34,14 @@ class SpriteOrderZ : public engine::Sprite {
     // z-order = -y, truncated toward zero.
     void updateOrderZ();
 
-    // Compiles file (a fragment shader found through the search paths) with the
-    // standard sprite vertex shader and draws with it.
+    // Draws with the program for file (a fragment shader found through the
+    // search paths, compiled once by the shader cache with the standard sprite
+    // vertex shader and shared by every sprite with that look).
     void initProgram(const std::string& file);
     // Back to the standard textured, vertex-coloured program.
     void setDefaultProgram();
-    // Foreground notification: rebuilds the shared cache if needed, then this
-    // sprite's own program.
+    // Foreground notification: rebuilds the shared cache if needed, then takes
+    // the file's program from it again.
     void listenBackToForeground(engine::Ref* sender);
 
     const std::string& programFile() const { return programFile_; }

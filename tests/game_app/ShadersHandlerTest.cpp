@@ -43,7 +43,7 @@ TEST_F(ShadersHandlerTest, LoadingCompilesEveryFilterUnderItsName) {
         EXPECT_EQ(program->getFragmentSource(), file(e.file));
         EXPECT_EQ(program->getVertexSource(), ShaderProgram::positionTextureColorVertexShader());
         EXPECT_TRUE(program->isUsable()) << program->getLastLog();
-        EXPECT_EQ(program->referenceCount(), 1u) << "the cache holds the only reference";
+        EXPECT_EQ(program, cache()->getProgramForFragmentFile(e.file)) << "the file's one program";
     }
 }
 

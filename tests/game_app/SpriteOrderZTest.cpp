@@ -101,7 +101,8 @@ TEST_F(SpriteOrderZTest, AFilterIsCompiledFromItsFileAndObservedOnceUntilTheDefa
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, standard);
     EXPECT_TRUE(own->isUsable()) << own->getLastLog();
-    EXPECT_EQ(own->referenceCount(), 1u) << "the sprite holds the only reference";
+    EXPECT_EQ(own, ShaderCache::getInstance()->getProgramForFragmentFile("RuneFilter.fsh"))
+        << "the cache's program for the file";
 
     s->setDefaultProgram();
     EXPECT_EQ(observers(), 0u);
