@@ -66,7 +66,13 @@ bool GameApplication::applicationDidFinishLaunching() {
                     fit.contentScaleFactor);
 
     GameCenterHandler::authenticateLocalUser();
-    director->runWithScene(Splash::scene());
+    if (options_.startLevel) {
+        // Straight to a level (players' and tests' way in), through the
+        // loading screen as from the menus.
+        director->runWithScene(ScreenGraph::build(ScreenId::Loading, {options_.stage, options_.level}));
+    } else {
+        director->runWithScene(Splash::scene());
+    }
     return true;
 }
 

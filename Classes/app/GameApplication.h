@@ -7,6 +7,7 @@
 // was in play (the player resumes it from the pause menu), the director.
 #pragma once
 
+#include "app/GameOptions.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/Application.h"
 
@@ -38,6 +39,14 @@ class GameApplication : public engine::Application {
     };
     static CanvasFit fitCanvas(engine::Size frameSize);
 
+    // What the command line asked for (a level to start, the automatic player).
+    void setOptions(const GameOptions& options) { options_ = options; }
+    const GameOptions& options() const { return options_; }
+    // The process's exit code once the host's loop has ended: 0, or the
+    // outcome of an automatic run.
+    int exitCode() const { return exitCode_; }
+    void setExitCode(int code) { exitCode_ = code; }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
@@ -45,4 +54,8 @@ class GameApplication : public engine::Application {
     // The board of the running scene when that scene is a level being played;
     // null otherwise.
     static GameboardLifecycle* boardInPlay();
+
+  private:
+    GameOptions options_;
+    int exitCode_ = 0;
 };

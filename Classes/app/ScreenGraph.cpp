@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "board/Gameboard.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -30,7 +31,7 @@ Table builtIn() {
         {"stage selection", nullptr},
         {"level selection", nullptr},
         {"the loading screen", [](const ScreenArgs& a) { return Loading::scene(a.stage, a.level); }},
-        {"the game board", nullptr},
+        {"the game board", [](const ScreenArgs& a) { return Gameboard::scene(a.stage, a.level); }},
         {"the Armory", nullptr},
         {"the settings screen", nullptr},
         {"the credits", nullptr},
