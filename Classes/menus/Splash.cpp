@@ -1,8 +1,9 @@
 // Splash: the intro (see Splash.h).
 #include "menus/Splash.h"
 
-#include "app/ScreenGraph.h"
+#include <utility>
 
+#include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
 #include "bridges/AdsHandler.h"
 #include "engine/actions/Actions.h"
@@ -127,6 +128,10 @@ void Splash::loadMainMenu() {
         picture_ = nullptr;
     }
     RenderCaches::purgeUnused();
+    // The picture's stopped actions handed it to the autorelease pool, so the
+    // purge above still sees the intro page in use; the purge after the
+    // scene change drops it, with what the rest of the intro held.
+    Director::getInstance()->purgeCachedDataAfterFrame();
     Director::getInstance()->replaceScene(MainMenu::scene());
 }
 
@@ -135,8 +140,37 @@ bool Splash::onTouchBegan(Touch*) {
 }
 
 void Splash::onTouchEnded(Touch*) {
-    if (!UserSettings::sharedInstance()->introShown()) return;
+    skip();
+}
+
+void Splash::skip() {
+    if (leaving_ || !UserSettings::sharedInstance()->introShown()) return;
     AudioEngine::sharedInstance()->stopBackgroundMusic();
     stopAllActions();
     loadMainMenu();
+}
+
+// Keys and pad buttons come through the game's control hook while the intro
+// runs; the previous hook comes back when it leaves.
+void Splash::onEnter() {
+    Layer::onEnter();
+    previousHook_ = ControlInput::setHook([this](const ControlEvent& event) { return onControl(event); });
+    hooked_ = true;
+}
+
+void Splash::onExit() {
+    if (hooked_) {
+        ControlInput::setHook(std::move(previousHook_));
+        previousHook_ = nullptr;
+        hooked_ = false;
+    }
+    Layer::onExit();
+}
+
+bool Splash::onControl(const ControlEvent& event) {
+    if (event.kind != ControlEvent::Kind::Pressed || event.repeat) return false;
+    // The first time through nothing skips, and the back key keeps its meaning.
+    if (leaving_ || !UserSettings::sharedInstance()->introShown()) return false;
+    skip();
+    return true;
 }

@@ -187,6 +187,18 @@ void Director::stepFrame(float dt) {
         scheduler_->update(dt);
     }
     if (drawHook_) drawHook_(runningScene_.get());
+    finishFrame();
+}
+
+void Director::finishFrame() {
+    AutoreleasePool::shared().drain();
+    if (!purgeAfterFrame_ || nextScene_) return;
+    purgeAfterFrame_ = false;
+    // Releasing what the pool held can hand more to it (a node's last
+    // actions); a few rounds reach the bottom.
+    for (int round = 0; round < 8 && AutoreleasePool::shared().size() > 0; ++round)
+        AutoreleasePool::shared().drain();
+    purgeCachedData();
     AutoreleasePool::shared().drain();
 }
 
@@ -252,6 +264,7 @@ void Director::resetForTests() {
     d->endRequested_ = false;
     d->ended_ = false;
     d->drawHook_ = nullptr;
+    d->purgeAfterFrame_ = false;
     d->scheduler_->unscheduleAll();
     d->actionManager_->removeAllActions();
     d->touchDispatcher_->removeAllDelegates();

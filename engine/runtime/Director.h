@@ -86,6 +86,14 @@ class Director {
     int addPurgeHook(std::function<void()> hook);
     void removePurgeHook(int id);
     void purgeCachedData();
+    // Runs the purge hooks once this frame is over, after the autorelease pool
+    // has drained: a node the frame let go of may still be held by the pool
+    // (a stopped action hands its target there), and its pictures would
+    // survive a purge made at once. While a scene change is pending the purge
+    // waits for the end of the frame that applies it, so the outgoing scene's
+    // pictures go too. Several requests in a frame give one purge.
+    void purgeCachedDataAfterFrame() { purgeAfterFrame_ = true; }
+    bool isPurgeAfterFramePending() const { return purgeAfterFrame_; }
 
     // --- services ---
     Scheduler* getScheduler() const { return scheduler_.get(); }
@@ -101,6 +109,7 @@ class Director {
     void teardownScenes();
     void finishEnd();
     void restoreDefaults();
+    void finishFrame();
 
     std::vector<RefPtr<Scene>> sceneStack_;
     RefPtr<Scene> runningScene_;
@@ -128,6 +137,7 @@ class Director {
     };
     std::vector<PurgeHook> purgeHooks_;
     int nextPurgeHookId_ = 1;
+    bool purgeAfterFrame_ = false;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

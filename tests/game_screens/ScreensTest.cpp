@@ -1,6 +1,7 @@
 // The intro, the main menu and the loading screen on the real content: the
 // intro's timeline and music, skipping it, the menu's layout, music and keys,
 // and the loading screen handing over to the board.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,10 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/HostInput.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -57,8 +61,34 @@ class ScreensTest : public gameapptest::GameAppFixture {
         return engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
     }
     static engine::Size win() { return director()->getWinSize(); }
+    // A key pressed and released through the desktop host's input path.
+    void key(SDL_Keycode sym) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            input.handleEvent(e);
+        }
+    }
+    void padButton(SDL_GameControllerButton button) {
+        for (Uint32 type : {Uint32(SDL_CONTROLLERBUTTONDOWN), Uint32(SDL_CONTROLLERBUTTONUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.cbutton.button = static_cast<Uint8>(button);
+            input.handleEvent(e);
+        }
+    }
+    // Starts the game again from nothing, as the next launch would.
+    void relaunch() {
+        engine::Director::resetForTests();
+        clearCaches();
+        AudioEngine::resetForTests();
+        AudioEngine::sharedInstance()->setOutput(&audio);
+        launch();
+    }
 
     GameApplication app;
+    engine::HostInput input{[](float fx, float fy) { return Vec2(fx * 960.f, (1.f - fy) * 640.f); }};
 };
 
 TEST_F(ScreensTest, TheIntroShowsTheLogoThenTheStoryThenTheMainMenu) {
@@ -142,6 +172,91 @@ TEST_F(ScreensTest, ATouchSkipsTheIntroOnlyOnceItHasBeenSeen) {
     // Nothing of the intro is left to fire later.
     run(15.f);
     EXPECT_NE(mainMenu(), nullptr);
+}
+
+// Whenever the intro is skipped, and however, none of its pictures (the
+// sheet page, its frames, the caption font's page) is cached once the main
+// menu shows.
+TEST_F(ScreensTest, SkippingTheIntroAtAnyMomentLeavesNoIntroPictureCached) {
+    enum class Skip { Tap, Key, PadButton };
+    struct Case {
+        float at;  // seconds into the intro
+        Skip by;
+    };
+    const Case cases[] = {{0.1f, Skip::Tap},       {0.2f, Skip::Key},       {1.f, Skip::Tap},
+                          {2.5f, Skip::Key},       {5.f, Skip::Tap},        {10.f, Skip::Key},
+                          {13.f, Skip::PadButton}, {0.05f, Skip::PadButton}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("skipped at " + std::to_string(c.at) + " s by " +
+                     (c.by == Skip::Tap   ? "a tap"
+                      : c.by == Skip::Key ? "a key"
+                                          : "a pad button"));
+        relaunch();
+        run(c.at);
+        ASSERT_NE(splash(), nullptr);
+        if (c.by == Skip::Tap)
+            tap(Vec2(100, 100));
+        else if (c.by == Skip::Key)
+            key(SDLK_a);
+        else
+            padButton(SDL_CONTROLLER_BUTTON_X);
+        step(2);
+        ASSERT_NE(mainMenu(), nullptr);
+        for (const char* name : {"logo.png", "intro1.png", "intro2.png"})
+            EXPECT_EQ(frame(name), nullptr) << name << " is still cached";
+        for (const std::string& texture : engine::TextureCache::getInstance()->keys()) {
+            EXPECT_EQ(texture.find("/intro.png"), std::string::npos) << texture;
+            EXPECT_EQ(texture.find("/splashFont"), std::string::npos) << texture;
+        }
+        EXPECT_NE(frame("mainMenu.png"), nullptr) << "the menu's own pictures stay";
+    }
+}
+
+// A player without a mouse: a key skips the intro (once it has been seen),
+// the arrows reach both buttons of the main menu and Enter presses them.
+TEST_F(ScreensTest, KeysSkipTheIntroAndReachPlayAndSettingsOnTheMainMenu) {
+    UserSettings::sharedInstance()->setIntroShown(false);
+    launch();
+    run(0.5f);
+    key(SDLK_SPACE);
+    step(1);
+    ASSERT_NE(splash(), nullptr) << "the first time no key skips the intro";
+    EXPECT_EQ(director()->getKeypadDispatcher()->dispatchBackClicked(), false);
+
+    UserSettings::sharedInstance()->setIntroShown(true);
+    key(SDLK_RETURN);
+    step(1);
+    MainMenu* menu = mainMenu();
+    ASSERT_NE(menu, nullptr);
+
+    engine::MenuNavigator* keys = engine::MenuNavigator::getInstance();
+    engine::MenuItem* play = static_cast<engine::MenuItem*>(menu->playMenu()->getChildren()[0]);
+    engine::MenuItem* settings = static_cast<engine::MenuItem*>(menu->settingsMenu()->getChildren()[0]);
+    key(SDLK_DOWN);
+    EXPECT_EQ(keys->getFocusedItem(), play) << "the first arrow shows the focus on PLAY";
+    key(SDLK_DOWN);
+    EXPECT_EQ(keys->getFocusedItem(), settings);
+    EXPECT_TRUE(settings->isSelected());
+    EXPECT_FALSE(play->isSelected());
+    key(SDLK_UP);
+    EXPECT_EQ(keys->getFocusedItem(), play);
+
+    // Enter on PLAY and on the settings button leads to their screens.
+    for (ScreenId target : {ScreenId::SelectMode, ScreenId::Settings}) {
+        director()->replaceScene(MainMenu::scene());
+        step(1);
+        engine::Scene* next = nullptr;
+        ScreenGraph::replaceForTests(target,
+                                     [&next](const ScreenArgs&) { return next = engine::Scene::create(); });
+        key(SDLK_DOWN);
+        if (target == ScreenId::Settings) key(SDLK_DOWN);
+        key(SDLK_RETURN);
+        step(1);
+        ASSERT_NE(next, nullptr) << "Enter did not lead on";
+        EXPECT_EQ(director()->getRunningScene(), next);
+    }
+    EXPECT_EQ(audio.timesPlayed("fx_skull_button.ogg"), 1);
+    EXPECT_EQ(audio.timesPlayed("fx_level_button.ogg"), 1);
 }
 
 TEST_F(ScreensTest, TheMainMenuLaysOutItsButtonsAndLogoOnTheCanvas) {
