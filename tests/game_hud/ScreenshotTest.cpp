@@ -1,0 +1,189 @@
+// Pictures of the display as a player sees it, written under
+// <build>/screenshots/hud_*.png: both hands at SD and HD, blood stains with
+// the shake hint, and a dark scene with lights. The darkness drawn at its
+// reduced resolution must look the same as at full resolution.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game_hud/HudFixture.h"
+#include "support/LogCapture.h"
+#include "widgets/LabelWithContainer.h"
+
+namespace {
+
+using engine::Vec2;
+
+struct Device {
+    int width, height;
+    const char* pictureSet;
+};
+
+class HudPictures : public hudtest::HudFixture, public ::testing::WithParamInterface<Device> {
+  protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        const Device& d = GetParam();
+        engine::GLContext* context = gameapptest::glContext(d.width, d.height);
+        ASSERT_NE(context, nullptr);
+        useFrame(d.width, d.height);
+        const engine::Size drawable = context->getDrawableSize();
+        engine::GLView::getInstance()->setFrameSize(drawable.width, drawable.height);
+        drawFrames();
+        std::filesystem::create_directories(shotDir());
+    }
+
+    static std::string shotDir() {
+        const char* dir = std::getenv("HS_TEST_BINARY_DIR");
+        return std::string(dir ? dir : HS_BINARY_DIR) + "/screenshots";
+    }
+
+    // A level's backdrop under the display, the display driven by the scheduler
+    // as the board drives it.
+    HeadUpDisplay* startOnBackdrop(const hudtest::Equipment& e) {
+        start(e);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("background_01.plist");
+        engine::Sprite* backdrop = engine::Sprite::createWithSpriteFrameName("background_01.png");
+        backdrop->setPosition(win().width / 2, win().height / 2);
+        const float cover = std::max(win().width / backdrop->getContentSize().width,
+                                     win().height / backdrop->getContentSize().height);
+        backdrop->setScale(cover);
+        hud->getParent()->addChild(backdrop, -1);
+        hud->scheduleUpdate();
+        hud->showLifePercentage(0.65f);
+        hud->showWeaponPercentage(0.8f);
+        hud->getSpecialWeaponCountLabel()->setString("3");
+        hud->getInfoLabel()->setText("Monsters left: 12");
+        return hud;
+    }
+
+    std::vector<std::uint8_t> frame(int& w, int& h) {
+        std::vector<std::uint8_t> rgba;
+        const Device& d = GetParam();
+        EXPECT_TRUE(gameapptest::glContext(d.width, d.height)->readFramebuffer(rgba, w, h));
+        return rgba;
+    }
+
+    // Writes the window as hud_<name>_<set>_<w>x<h>.png; returns its pixels.
+    std::vector<std::uint8_t> screenshot(const std::string& name) {
+        const Device& d = GetParam();
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba = frame(w, h);
+        const std::string path = shotDir() + "/hud_" + name + "_" + d.pictureSet + "_" +
+                                 std::to_string(d.width) + "x" + std::to_string(d.height) + ".png";
+        EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
+        return rgba;
+    }
+
+    // Mean brightness of a square of the window around a canvas point.
+    double brightnessAt(const std::vector<std::uint8_t>& rgba, Vec2 point, int radius = 4) {
+        const Device& d = GetParam();
+        const int cx = int(point.x / win().width * d.width),
+                  cy = int((1 - point.y / win().height) * d.height);
+        double sum = 0;
+        int n = 0;
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x) {
+                if (x < 0 || y < 0 || x >= d.width || y >= d.height) continue;
+                const std::uint8_t* p = &rgba[(std::size_t(y) * d.width + x) * 4];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+                ++n;
+            }
+        return n ? sum / n : 0;
+    }
+
+    static void expectNoWarnings(const testsupport::LogCapture& log) {
+        for (const auto& line : log.lines())
+            EXPECT_LT(line.level, engine::LogLevel::Warning) << line.tag << ": " << line.message;
+    }
+};
+
+TEST_P(HudPictures, BothHands) {
+    for (bool left : {false, true}) {
+        testsupport::LogCapture log;
+        hudtest::Equipment e;
+        e.leftHanded = left;
+        startOnBackdrop(e);
+        // One finger steering, one on the shoot button (its pressed picture).
+        down(1, centre(hud->getControlPad()) + Vec2(30, 20));
+        down(2, centre(hud->getShootButton()));
+        step(3);
+        const auto rgba = screenshot(left ? "left" : "right");
+        EXPECT_GT(brightnessAt(rgba, hud->getCrosshairPosition(), 1), 0);
+        up(1);
+        up(2);
+        expectNoWarnings(log);
+    }
+}
+
+TEST_P(HudPictures, BloodStainsPoisonAndTheShakeHint) {
+    testsupport::LogCapture log;
+    startOnBackdrop(hudtest::Equipment());
+    engine::Random::seed(7);
+    hud->playerIsPoisoned();
+    for (Vec2 p : {Vec2(250, 300), Vec2(600, 420), Vec2(760, 250)}) hud->showBloodstainInPosition(p);
+    step(framesFor(1.f));  // the poison tinted red, the hint faded in
+    screenshot("stains");
+    expectNoWarnings(log);
+}
+
+TEST_P(HudPictures, DarknessWithLightsLooksTheSameAtItsReducedResolution) {
+    testsupport::LogCapture log;
+    std::vector<std::uint8_t> pictures[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        startOnBackdrop(hudtest::Equipment());
+        const bool reduced = pass == 1;
+        hud->setDarknessDownscale(reduced ? HeadUpDisplay::kDarknessDownscale : 1);
+        hud->showDarknessLayer();
+        hud->moveCrosshair({win().width * 0.3f, win().height * 0.55f}, false);
+        // A fire (size factor 5) and an explosion (size factor 2), as the board lights them.
+        hud->showLightInPosition({win().width * 0.7f, win().height * 0.35f}, 10.f, 60.f, 5.f, 0.5f);
+        hud->showLightInPosition({win().width * 0.55f, win().height * 0.75f}, 10.f, 120.f, 2.f, 0.1f);
+        step(3);
+        pictures[pass] = screenshot(reduced ? "dark" : "dark_fullres");
+    }
+    const std::vector<std::uint8_t>& full = pictures[0];
+    const std::vector<std::uint8_t>& reduced = pictures[1];
+    ASSERT_EQ(full.size(), reduced.size());
+
+    // Lit around the crosshair and the lights, dark elsewhere.
+    const Vec2 torch(win().width * 0.3f, win().height * 0.55f);
+    const Vec2 corner(win().width * 0.95f, win().height * 0.5f);
+    EXPECT_GT(brightnessAt(full, torch + Vec2(40, 0)), 4 * brightnessAt(full, corner) + 10);
+    EXPECT_GT(brightnessAt(reduced, {win().width * 0.7f, win().height * 0.35f}),
+              4 * brightnessAt(reduced, corner) + 10);
+
+    // The same to the eye: small differences only, at the soft rims of the lights.
+    double total = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < full.size(); i += 4)
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(int(full[i + c]) - int(reduced[i + c]));
+            total += diff;
+            worst = std::max(worst, diff);
+        }
+    const double mean = total / (full.size() / 4 * 3);
+    EXPECT_LT(mean, 1.0);
+    EXPECT_LT(worst, 40);
+    RecordProperty("mean_difference", std::to_string(mean));
+    RecordProperty("worst_difference", worst);
+    expectNoWarnings(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HudPictures,
+                         ::testing::Values(Device{480, 320, "SD"}, Device{1024, 768, "HD"}),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                             return std::string(info.param.pictureSet) + "_" +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
