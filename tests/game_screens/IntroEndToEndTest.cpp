@@ -11,6 +11,7 @@
 #include "app/GameApplication.h"
 #include "audio/AudioEngine.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -119,6 +120,12 @@ TEST_P(IntroEndToEnd, TheIntroPlaysIntoTheMainMenuWithTheRightPictures) {
     EXPECT_EQ(AudioEngine::sharedInstance()->backgroundMusic(), "bgm_mainMenu.ogg");
     runTo(15.f);  // the logo has dropped in
     EXPECT_GT(screenshot("mainmenu"), 10000);
+    // The keyboard focus, as a player without a mouse sees it: the second
+    // arrow press reaches the settings button, in a menu of its own.
+    engine::MenuNavigator::getInstance()->move(engine::MenuNavigator::Direction::Down);
+    engine::MenuNavigator::getInstance()->move(engine::MenuNavigator::Direction::Down);
+    step(1);
+    EXPECT_GT(screenshot("mainmenu_focus_settings"), 10000);
 
     for (const auto& line : log.lines())
         EXPECT_LT(line.level, engine::LogLevel::Warning) << line.tag << ": " << line.message;
