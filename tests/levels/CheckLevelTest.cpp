@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -131,7 +132,11 @@ TEST(CheckLevel, EachBrokenFixtureReportsItsOwnFault) {
         {"listed_kind_out_of_range.plist",
          "\"monstersType\"[1].\"type\": kind 12 is not a creature (1 to 11)"},
         {"scheduled_kind_out_of_range.plist",
-         "\"bossesType\"[0].\"type\": kind 0 is not a creature (1 to 11)"},
+         "warning: \"bossesType\"[0].\"type\": kind 0 is not a creature (1 to 11): nothing is sent, and it "
+         "counts as finished"},
+        {"rune_single_line.plist",
+         "\"runeMode\": the rune needs a spawn band taller than one height (\"upperPosition\" 200, "
+         "\"lowerPosition\" 200)"},
         {"missing_item_frame.plist",
          "\"items\"[0].\"image\": no frame \"tombstone9.png\" in items_graveyard"},
         {"missing_background.plist",
@@ -172,6 +177,61 @@ TEST(CheckLevel, ReportsEveryFaultOfAFileInOrder) {
                   "\"monstersScale\": must be positive",
                   "\"monstersType\"[0].\"probability\": must be a whole number (the game drops the fraction)",
               }));
+}
+
+// Every number the game divides by, counts with or converts to int stays in
+// a range the game holds; a random draw it cannot make is refused.
+TEST(CheckLevel, RefusesNumbersAndDrawsTheGameCannotHold) {
+    using Edit = std::function<void(PlistValue&)>;
+    auto set = [](const char* key, PlistValue value) {
+        return Edit([=](PlistValue& lv) { lv.set(key, value); });
+    };
+    auto setIn = [](const char* list, std::size_t index, const char* key, PlistValue value) {
+        return Edit([=](PlistValue& lv) { lv.mutableGet(list)->mutableAt(index)->set(key, value); });
+    };
+    const struct {
+        Edit edit;
+        const char* fault;
+    } cases[] = {
+        {set("prize", PlistValue::makeInteger(-5)), "\"prize\": out of range: -5 (from 0 to 1000000)"},
+        {set("maxTimeBetweenMonsters", PlistValue::makeInteger(2147483647)),
+         "\"maxTimeBetweenMonsters\": out of range: 2147483647 (from 0 to 60000)"},
+        {set("minTimeBetweenMonsters", PlistValue::makeInteger(-1)),
+         "\"minTimeBetweenMonsters\": out of range: -1 (from 0 to 60000)"},
+        {set("monstersHealthIncrease", PlistValue::makeRealText("1e30")),
+         "\"monstersHealthIncrease\": out of range: 1e+30 (at most 100)"},
+        {set("timerModeTime", PlistValue::makeRealText("inf")),
+         "\"timerModeTime\": not a usable number: \"inf\""},
+        {set("monstersScale", PlistValue::makeRealText("nan")),
+         "\"monstersScale\": not a usable number: \"nan\""},
+        {setIn("monstersType", 1, "probability", PlistValue::makeInteger(1000000)),
+         "\"monstersType\"[1].\"probability\": out of range: 1000000 (from 0 to 10000)"},
+        {setIn("items", 0, "scale", PlistValue::makeReal(50)),
+         "\"items\"[0].\"scale\": out of range: 50 (from -10 to 10)"},
+        {setIn("items", 0, "positionX", PlistValue::makeInteger(100000)),
+         "\"items\"[0].\"positionX\": out of range: 100000 (from -960 to 1920)"},
+        // a boss level draws from the bag until its schedule is finished
+        {[](PlistValue& lv) {
+             lv.set("bossMode", PlistValue::makeBool(true));
+             PlistValue boss = PlistValue::makeDict();
+             boss.set("type", PlistValue::makeInteger(4));
+             boss.set("positionY", PlistValue::makeInteger(250));
+             boss.set("delay", PlistValue::makeInteger(1000));
+             PlistValue schedule = PlistValue::makeArray();
+             schedule.push(boss);
+             lv.set("bossesType", schedule);
+             for (std::size_t i = 0; i < 2; ++i)
+                 lv.mutableGet("monstersType")->mutableAt(i)->set("probability", PlistValue::makeInteger(0));
+         },
+         "\"monstersType\": a boss level needs a kind of positive weight to send between times"},
+        {[](PlistValue& lv) { lv.set("upperPosition", PlistValue::makeInteger(99)); },
+         "\"upperPosition\": below \"lowerPosition\" (99 < 100)"},
+    };
+    for (const auto& c : cases) {
+        PlistValue lv = readTree(fixture("valid.plist"));
+        c.edit(lv);
+        EXPECT_EQ(texts(LevelChecker().check(lv)), std::vector<std::string>{c.fault});
+    }
 }
 
 // The spawn draw refuses a foot line y when band + y > item y and
@@ -293,6 +353,13 @@ TEST(CheckLevelCommand, OneLinePerFaultAndTheExitStatus) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "note: no --resources given: pictures and music not checked\n1 file checked, no faults\n");
+
+    // a warning is reported and leaves the status at 0
+    const std::string warned = fixture("scheduled_kind_out_of_range.plist");
+    r = checkLevel({warned});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind(warned + ": warning: \"bossesType\"[0].\"type\": kind 0", 0), 0u) << r.err;
+    EXPECT_NE(r.out.find("1 file checked, no faults, 1 warning\n"), std::string::npos) << r.out;
 
     r = checkLevel({fixture("no_such_level.plist")});
     EXPECT_EQ(r.status, 1);

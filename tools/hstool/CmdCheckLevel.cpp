@@ -1,7 +1,8 @@
 // check-level FILE... [--resources DIR]: reports every fault of level files,
 // one line each on stderr ("lvl_0_3.plist: \"prize\": missing required key"),
 // then a summary and any notes on stdout. Exit status 1 when a file has a
-// fault, 2 on a usage error. With --resources, the pictures and music the
+// fault, 2 on a usage error. Warnings ("lvl_0_3.plist: warning: ...") are
+// printed the same way but leave the status at 0. With --resources, the pictures and music the
 // files name are looked up in that built resource tree.
 #include <cstdio>
 #include <filesystem>
@@ -45,23 +46,27 @@ int run(const std::vector<std::string>& args) {
     }
 
     hstool::LevelChecker checker(resources);
-    int faults = 0, faultyFiles = 0;
+    int faults = 0, faultyFiles = 0, warnings = 0;
     for (const std::string& file : files) {
-        const std::vector<hstool::LevelFault> found = checker.checkFile(file);
-        for (const hstool::LevelFault& fault : found) {
+        int inFile = 0;
+        for (const hstool::LevelFault& fault : checker.checkFile(file)) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), fault.text().c_str());
+            (fault.warning ? warnings : inFile) += 1;
         }
-        faults += static_cast<int>(found.size());
-        faultyFiles += found.empty() ? 0 : 1;
+        faults += inFile;
+        faultyFiles += inFile == 0 ? 0 : 1;
     }
+    const std::string warned =
+        warnings == 0 ? "" : ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
     if (!resourcesGiven) std::printf("note: no --resources given: pictures and music not checked\n");
     for (const std::string& note : checker.notes()) std::printf("note: %s\n", note.c_str());
     if (faults == 0) {
-        std::printf("%zu file%s checked, no faults\n", files.size(), files.size() == 1 ? "" : "s");
+        std::printf("%zu file%s checked, no faults%s\n", files.size(), files.size() == 1 ? "" : "s",
+                    warned.c_str());
     } else {
-        std::printf("%zu file%s checked, %d fault%s in %d file%s\n", files.size(),
+        std::printf("%zu file%s checked, %d fault%s in %d file%s%s\n", files.size(),
                     files.size() == 1 ? "" : "s", faults, faults == 1 ? "" : "s", faultyFiles,
-                    faultyFiles == 1 ? "" : "s");
+                    faultyFiles == 1 ? "" : "s", warned.c_str());
     }
     std::fflush(stderr);
     return std::fflush(stdout) == 0 && faults == 0 ? 0 : 1;

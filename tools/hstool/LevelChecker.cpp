@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,19 +24,7 @@ namespace fs = std::filesystem;
 const char* const kLanguages[] = {"en", "es", "ca"};
 
 constexpr int kLayoutHeight = 640;
-constexpr int kFirstKind = 1;
-constexpr int kLastKind = 11;
-constexpr int kHumanKind = 6;
-// Depth band of each kind at full size: rising and walking zombie, werewolf,
-// boss zombie, skeleton, human, nurse, deformed, contortionist, clown, demon.
-constexpr int kBands[] = {0, 15, 15, 18, 60, 15, 15, 18, 18, 28, 36, 18};
-
-constexpr int widestBand() {
-    int widest = 0;
-    for (int band : kBands) widest = std::max(widest, band);
-    return widest;
-}
-constexpr int kWidestBand = widestBand();
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 const char* const kChrysalisFrame = "crisalida.png";
 // The chrysalis item keeps the tag -1 whatever its "depth" says; the spawn
 // draw still reads it as a (negative) depth.
@@ -100,9 +89,9 @@ std::string element(const std::string& path, std::size_t index) {
 // Whole numbers print without a fraction: 1.5, 90, -1.
 std::string numberText(double v) {
     if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<std::int64_t>(v));
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    return s;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
 }
 
 struct Faults {
@@ -153,10 +142,16 @@ bool typeIsRight(const PlistValue& v, Want want, const std::string& key, Faults&
     return true;
 }
 
+// A number outside [lo, hi] is refused: beyond what any level needs, it
+// would overflow the game's counters or its int() conversions (a health
+// factor of 1e30, a pause of 2^31 - 1 ms whose stored maximum is one more).
+// The game's level reader refuses the same ranges.
 struct KeySpec {
     const char* name;
     Want want;
     bool required;
+    double lo = -kUnbounded;
+    double hi = kUnbounded;
 };
 
 // The keys of a level's root dictionary.
@@ -164,36 +159,37 @@ const KeySpec kRootKeys[] = {
     {"backgroundMusic", Want::String, true},
     {"lowerPosition", Want::Integer, true},
     {"upperPosition", Want::Integer, true},
-    {"minTimeBetweenMonsters", Want::Integer, true},
-    {"maxTimeBetweenMonsters", Want::Integer, true},
+    {"minTimeBetweenMonsters", Want::Integer, true, 0, 60000},
+    {"maxTimeBetweenMonsters", Want::Integer, true, 0, 60000},
     {"dialogs", Want::Dict, true},
     {"monstersType", Want::Array, true},
     {"bossMode", Want::Bool, true},
-    {"prize", Want::Integer, true},
+    {"prize", Want::Integer, true, 0, 1000000},
     {"darkLevel", Want::Bool, false},
     {"bloodSpots", Want::Bool, false},
     {"runeMode", Want::Bool, false},
     {"crisalida", Want::Bool, false},
     {"playerPoisoned", Want::Bool, false},
     {"fixedSpeed", Want::Bool, false},
-    {"timerModeTime", Want::Number, false},
-    {"monstersHealthIncrease", Want::Number, false},
-    {"monstersDamageIncrease", Want::Number, false},
-    {"monstersScale", Want::Number, false},
+    {"timerModeTime", Want::Number, false, -kUnbounded, 3600},
+    {"monstersHealthIncrease", Want::Number, false, -kUnbounded, 100},
+    {"monstersDamageIncrease", Want::Number, false, -kUnbounded, 100},
+    {"monstersScale", Want::Number, false, -kUnbounded, 5},
     {"bossesType", Want::Array, false},
     {"backgroundImage", Want::String, true},
     {"itemsSpriteSheet", Want::String, true},
     {"items", Want::Array, false},
 };
 
-const KeySpec kMonsterKeys[] = {{"type", Want::Integer, true}, {"probability", Want::Number, true}};
-const KeySpec kScheduledKeys[] = {
-    {"type", Want::Integer, true}, {"positionY", Want::Number, true}, {"delay", Want::Number, true}};
+const KeySpec kMonsterKeys[] = {{"type", Want::Integer, true}, {"probability", Want::Number, true, 0, 10000}};
+const KeySpec kScheduledKeys[] = {{"type", Want::Integer, true},
+                                  {"positionY", Want::Number, true, 0, kLayoutHeight},
+                                  {"delay", Want::Number, true, 0, 3600000}};
 const KeySpec kItemKeys[] = {{"image", Want::String, true},
-                             {"positionX", Want::Integer, true},
-                             {"positionY", Want::Integer, true},
-                             {"depth", Want::Integer, true},
-                             {"scale", Want::Number, true}};
+                             {"positionX", Want::Integer, true, -960, 1920},
+                             {"positionY", Want::Integer, true, -640, 1280},
+                             {"depth", Want::Integer, true, -1, kLayoutHeight},
+                             {"scale", Want::Number, true, -10, 10}};
 
 // Checks the keys of one dictionary against its specs: required keys present,
 // every key known, every present key of the right type. Returns whether all
@@ -211,10 +207,19 @@ bool checkKeys(const PlistValue& dict, const KeySpec (&specs)[N], const std::str
             }
             continue;
         }
-        if (typeIsRight(dict.get(rule.name), rule.want, key, faults)) {
-            usable.insert(rule.name);
-        } else {
+        const PlistValue& value = dict.get(rule.name);
+        if (!typeIsRight(value, rule.want, key, faults)) {
             allRight = false;
+        } else if ((rule.want == Want::Integer || rule.want == Want::Number) &&
+                   (value.asDouble() < rule.lo || value.asDouble() > rule.hi)) {
+            faults.add(key, "out of range: " + numberText(value.asDouble()) + " (" +
+                                (rule.lo == -kUnbounded
+                                     ? "at most " + numberText(rule.hi)
+                                     : "from " + numberText(rule.lo) + " to " + numberText(rule.hi)) +
+                                ")");
+            allRight = false;
+        } else {
+            usable.insert(rule.name);
         }
     }
     for (const std::string& key : dict.keys()) {
@@ -354,14 +359,42 @@ class LevelChecker::Content {
     std::map<std::string, Sheet> sheets_;
 };
 
-LevelChecker::LevelChecker(std::string resourceDir) {
+LevelChecker::LevelChecker(std::string resourceDir, std::string cataloguePath) {
+    std::error_code ec;
+    if (cataloguePath.empty()) {
+        const fs::path built = fs::path(resourceDir) / CreatureCatalogue::kFileName;
+        cataloguePath =
+            !resourceDir.empty() && fs::is_regular_file(built, ec) ? built.string() : defaultCataloguePath();
+    }
+    PlistValue tree;
+    std::string error;
+    std::optional<std::string> text = readWholeFile(cataloguePath);
+    if (!text) {
+        catalogueFault_ = "cannot be read";
+    } else if (!engine::PropertyList::parse(*text, tree, &error) ||
+               !CreatureCatalogue::parse(tree, creatures_, &error)) {
+        catalogueFault_ = error;
+    }
+    if (!catalogueFault_.empty())
+        catalogueFault_ =
+            "creature catalogue " + cataloguePath + ": " + catalogueFault_ + "; kinds not checked";
     if (!resourceDir.empty()) content_ = std::make_unique<Content>(std::move(resourceDir));
 }
 
 LevelChecker::~LevelChecker() = default;
 
-int LevelChecker::depthBandOfKind(int kind) {
-    return kind >= kFirstKind && kind <= kLastKind ? kBands[kind] : 0;
+std::string LevelChecker::defaultCataloguePath() {
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "Resources" /
+            CreatureCatalogue::kFileName)
+        .string();
+}
+
+int LevelChecker::depthBandOfKind(int kind) const {
+    int band = 0;
+    if (isKnownMonsterType(kind))
+        for (const CreatureKind* k : creatures_.byType(static_cast<MonsterType>(kind)))
+            band = std::max(band, k->depthBand);
+    return band;
 }
 
 void LevelChecker::note(const std::string& text) {
@@ -395,6 +428,7 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         faults.add("", std::string("the root must be a dictionary, found ") + foundName(root));
         return faults.list;
     }
+    if (!catalogueFault_.empty()) faults.add("", catalogueFault_);
     std::set<std::string> ok;
     checkKeys(root, kRootKeys, "", faults, ok);
     auto has = [&](const char* key) { return ok.count(key) > 0; };
@@ -436,9 +470,6 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
     }
 
     // Spawn pauses: the draw divides by (maximum + 1 - minimum).
-    if (has("minTimeBetweenMonsters") && root.get("minTimeBetweenMonsters").asInt() < 0) {
-        faults.add(quoted("minTimeBetweenMonsters"), "must not be negative");
-    }
     if (has("minTimeBetweenMonsters") && has("maxTimeBetweenMonsters")) {
         const int lo = root.get("minTimeBetweenMonsters").asInt();
         const int hi = root.get("maxTimeBetweenMonsters").asInt();
@@ -464,13 +495,35 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         const float band = depthBandOfKind(kind) * scale;  // the game's float arithmetic
         largestBand = std::max(largestBand, band >= kLayoutHeight ? kLayoutHeight : static_cast<int>(band));
     };
-    auto kindIsCreature = [&](const PlistValue& type, const std::string& key) {
+    int firstKind = 0, lastKind = 0, widestBand = 0;
+    for (const CreatureKind& k : creatures_.kinds()) {
+        for (MonsterType t : k.types) {
+            firstKind = firstKind == 0 ? t : std::min<int>(firstKind, t);
+            lastKind = std::max<int>(lastKind, t);
+        }
+        if (!k.types.empty()) widestBand = std::max(widestBand, k.depthBand);
+    }
+    const std::string kindRange = "(" + std::to_string(firstKind) + " to " + std::to_string(lastKind) + ")";
+    auto isCreature = [&](int kind) {
+        return isKnownMonsterType(kind) && !creatures_.byType(static_cast<MonsterType>(kind)).empty();
+    };
+    auto isHuman = [&](int kind) {
+        const auto figures = creatures_.byType(static_cast<MonsterType>(kind));
+        return !figures.empty() && figures.front()->human;
+    };
+    // A random entry of no kind is drawn, counted as sent and never finished:
+    // the level could never be won. A scheduled one counts as finished in the
+    // game, so the level still ends; it is worth a warning only.
+    auto kindIsCreature = [&](const PlistValue& type, const std::string& key, bool warning) {
         const int kind = type.asInt();
-        if (kind < kFirstKind || kind > kLastKind) {
-            faults.add(key, "kind " + std::to_string(kind) + " is not a creature (1 to 11)");
+        if (catalogueFault_.empty() && !isCreature(kind)) {
+            faults.list.push_back({key,
+                                   "kind " + std::to_string(kind) + " is not a creature " + kindRange +
+                                       (warning ? ": nothing is sent, and it counts as finished" : ""),
+                                   warning});
             return false;
         }
-        return true;
+        return catalogueFault_.empty();
     };
 
     // The random list: counts in a normal level, weights in boss and timed levels.
@@ -488,25 +541,17 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             checkKeys(entry, kMonsterKeys, at, faults, entryOk);
             if (!entryOk.count("type") || !entryOk.count("probability")) continue;
             const double probability = entry.get("probability").asDouble();
-            if (probability < 0) {
-                faults.add(member(at, "probability"), "must not be negative");
-                continue;
-            }
             if (std::floor(probability) != probability) {
                 faults.add(member(at, "probability"), "must be a whole number (the game drops the fraction)");
             }
-            const bool creature = kindIsCreature(entry.get("type"), member(at, "type"));
-            if (probability > std::numeric_limits<int>::max()) {
-                faults.add(member(at, "probability"), "too large for the game's counters");
-                continue;
-            }
+            const bool creature = kindIsCreature(entry.get("type"), member(at, "type"), false);
             const int count = static_cast<int>(probability);
             if (count < 1) continue;
             ++positive;
             inBag += count;
             if (creature) {
                 sends(entry.get("type").asInt());
-                if (entry.get("type").asInt() != kHumanKind) toFight += count;
+                if (!isHuman(entry.get("type").asInt())) toFight += count;
             }
         }
         if (inBag > std::numeric_limits<int>::max()) {
@@ -532,12 +577,12 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             if (!typeIsRight(entry, Want::Dict, at, faults)) continue;
             std::set<std::string> entryOk;
             checkKeys(entry, kScheduledKeys, at, faults, entryOk);
-            if (entryOk.count("type") && kindIsCreature(entry.get("type"), member(at, "type")) && bossMode) {
+            if (entryOk.count("type") && kindIsCreature(entry.get("type"), member(at, "type"), true) &&
+                bossMode) {
                 sends(entry.get("type").asInt());
             }
             if (entryOk.count("delay")) {
                 const double delay = entry.get("delay").asDouble();
-                if (delay < 0) faults.add(member(at, "delay"), "must not be negative");
                 if (previousDelay && delay < *previousDelay) {
                     faults.add(member(at, "delay"), "earlier than the entry before it (" + numberText(delay) +
                                                         " < " + numberText(*previousDelay) +
@@ -608,14 +653,25 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             if (!anyClear(largestBand)) {
                 faults.add(quoted("items"), range + " is clear of the items' bands (largest depth band " +
                                                 std::to_string(largestBand) + ")");
-            } else if (lower != upper && !anyClear(kWidestBand)) {
+            } else if (lower != upper && !anyClear(widestBand)) {
                 // The endless mode borrows the scenery and band of any level but a single-line one, and may
                 // send any kind there at full size.
                 faults.add(quoted("items"), range + " is clear for the widest creature (depth band " +
-                                                std::to_string(kWidestBand) +
+                                                std::to_string(widestBand) +
                                                 "), which the endless mode may send to this scenery");
             }
         }
+    }
+
+    // The rune hops to lowerPosition + r mod trunc(upperPosition + 1 - lowerPosition - its height): a
+    // band of one height leaves no room for any rune (a band below that is refused above; the content check
+    // below compares the picture).
+    if (runeMode && has("lowerPosition") && has("upperPosition") &&
+        root.get("upperPosition").asInt() == root.get("lowerPosition").asInt()) {
+        faults.add(quoted("runeMode"),
+                   "the rune needs a spawn band taller than one height (\"upperPosition\" " +
+                       std::to_string(root.get("upperPosition").asInt()) + ", \"lowerPosition\" " +
+                       std::to_string(root.get("lowerPosition").asInt()) + ")");
     }
 
     // Names of content files.
@@ -684,7 +740,8 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         }
     }
     // The rune hops within the spawn band; its own height must fit into it.
-    if (runeMode && has("lowerPosition") && has("upperPosition")) {
+    if (runeMode && has("lowerPosition") && has("upperPosition") &&
+        root.get("upperPosition").asInt() > root.get("lowerPosition").asInt()) {
         std::string error;
         const PlistValue* frames = content_->sheetFrames("specialWeapons", &error);
         engine::Size size;
@@ -693,10 +750,11 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             note("no rune picture built yet: the rune's room in \"runeMode\" levels not checked");
         } else {
             const int band = root.get("upperPosition").asInt() - root.get("lowerPosition").asInt();
-            if (band < static_cast<int>(size.height)) {
-                faults.add(quoted("runeMode"),
-                           "the spawn band (" + std::to_string(band) + " points) is lower than the rune (" +
-                               std::to_string(static_cast<int>(size.height)) + " points)");
+            // the draw's modulus, in the game's float arithmetic, must be at least 1
+            if (static_cast<int>(static_cast<float>(band + 1) - size.height) < 1) {
+                faults.add(quoted("runeMode"), "the spawn band (" + std::to_string(band) +
+                                                   " points) is lower than the rune (" +
+                                                   numberText(size.height) + " points)");
             }
         }
     }
