@@ -16,6 +16,7 @@
 //
 // A frame or font the scene needs but the tree lacks is named on stderr and
 // makes the exit status 1 (the picture is still written).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
+#include "monsters/CreatureCatalogue.h"
 
 namespace {
 
@@ -149,7 +151,17 @@ class SceneBuilder {
         const StageLook& look = stageLook(stage);
         sheet(std::string(look.background) + ".plist");
         sheet(std::string(look.items) + ".plist");
-        sheet("monsters.plist");
+        // which creature each frame shows, its sheet and whether it has a bar, as the catalogue says
+        const CreatureCatalogue creatures = CreatureCatalogue::loadFile();
+        auto kindOf = [&](const std::string& frame) -> const CreatureKind* {
+            for (const CreatureKind& kind : creatures.kinds()) {
+                const std::vector<std::string> frames = kind.allFrames();
+                if (std::find(frames.begin(), frames.end(), frame) != frames.end()) return &kind;
+            }
+            return nullptr;
+        };
+        for (const CreatureKind& kind : creatures.kinds()) sheet(kind.sheet + ".plist");
+        sheet("monsters.plist");  // blood and the health bar
         sheet("specialWeapons.plist");
         sprite(std::string(look.background) + ".png", centre(), {0.5f, 0.5f}, -1000);
         for (const Placed& p : look.scenery) {
@@ -161,10 +173,16 @@ class SceneBuilder {
         int index = 0;
         for (const Placed& p : look.creatures) {
             Sprite* body = sprite(p.frame, layout(p.x, p.y), {0, 0}, depthZ(p.y));
-            const std::string frame = p.frame;
-            const bool innocent = frame.find("human") != std::string::npos || frame.find("crisalida") == 0;
-            const bool dying = frame.find("death") != std::string::npos;
-            if (body && !innocent && !dying && index++ % 2 == 0)
+            const CreatureKind* kind = kindOf(p.frame);
+            if (!kind) {
+                missing_.insert(std::string(p.frame) + " (in no kind of " + CreatureCatalogue::kFileName +
+                                ")");
+                continue;
+            }
+            const CreatureAnimation* death = kind->animation("death");
+            const bool dying = death && std::find(death->frames.begin(), death->frames.end(), p.frame) !=
+                                            death->frames.end();
+            if (body && kind->healthBar && !dying && index++ % 2 == 0)
                 healthBar(body, 0.35f + 0.2f * float(index % 3));
         }
         // a splash of blood on the second creature, a flame or the rune per stage
