@@ -32,6 +32,8 @@ float LevelRules::lifeFraction() const {
 }
 
 void LevelRules::runSpawnTimer(float dt, std::vector<Decision>& out) {
+    // A boss level may send nothing but its schedule.
+    if (tables_.monstersInBag <= 0) return;
     if (nextSpawnDelay_ == -1.f) {
         // Whole milliseconds from the minimum to the maximum, inclusive. The
         // level reader refuses a maximum below the minimum; should one get
