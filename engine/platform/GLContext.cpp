@@ -58,6 +58,7 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options) {
     ctx->generation_ = ++gGeneration;
     if (!ctx->makeCurrent()) return nullptr;
     ctx->setSwapInterval(options.vsync ? 1 : 0);
+    ctx->finishOnSwap_ = ctx->videoDriver() == "offscreen";
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     logInfo("GL", "%s on '%s', %s", version ? version : "?", SDL_GetCurrentVideoDriver(),
             ctx->rendererString().c_str());
@@ -91,6 +92,7 @@ bool GLContext::makeCurrent() {
 
 void GLContext::swapBuffers() {
     SDL_GL_SwapWindow(window_);
+    if (finishOnSwap_) glFinish();
 }
 
 void GLContext::setSwapInterval(int interval) {

@@ -60,7 +60,12 @@ class GLContext {
     std::uint32_t generation() const { return generation_; }
 
     bool makeCurrent();
+    // Presents the frame. SDL's offscreen driver presents nothing and its swap
+    // does not flush, so the GL driver would queue frame upon frame (memory
+    // grows with the run and frame times measure unfinished work): there the
+    // swap finishes the frame (glFinish) instead.
     void swapBuffers();
+    bool finishesFrames() const { return finishOnSwap_; }
     void setSwapInterval(int interval);  // 0 off, 1 vsync
 
     SDL_Window* window() const { return window_; }
@@ -87,6 +92,7 @@ class GLContext {
     void* context_ = nullptr;  // SDL_GLContext
     std::uint32_t generation_ = 0;
     bool ownsVideo_ = false;
+    bool finishOnSwap_ = false;  // the offscreen driver
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // The desktop executable end to end: headless on SDL's offscreen driver, and
 // in a real X window under Xvfb when xvfb-run is installed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +69,36 @@ class HostExecutableTest : public ::testing::Test {
         return "'" + kGame.string() + "' --resources '" + resources.string() + "' " + args;
     }
 
+    // Runs the game (arguments without the shell) and gives its peak resident
+    // memory in KiB, -1 when it did not exit with 0.
+    long peakMemoryOf(std::vector<std::string> args) {
+        fs::path resources = fs::is_directory(HS_RESOURCE_DIR) ? fs::path(HS_RESOURCE_DIR) : dir_;
+        args.insert(args.begin(), {kGame.string(), "--resources", resources.string()});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"HS_DATA_DIR=" + dir_.string(), "SDL_AUDIODRIVER=dummy",
+                                        "HOME=" + dir_.string()};
+        for (const char* keep : {"PATH", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string logPath = (dir_ / "run.log").string();
+        posix_spawn_file_actions_addopen(&files, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        if (spawned != 0) return -1;
+        int status = 0;
+        struct rusage usage {};
+        if (wait4(pid, &status, 0, &usage) != pid) return -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    }
+
     fs::path dir_;
 };
 
@@ -76,6 +110,17 @@ TEST_F(HostExecutableTest, HeadlessRunWritesAScreenshot) {
     ASSERT_TRUE(png.ok) << log();
     EXPECT_EQ(png.width, 800);
     EXPECT_EQ(png.height, 480);
+}
+
+// Headless frames are finished each frame, so the GL driver does not pile
+// them up: a run three times as long needs no more memory.
+TEST_F(HostExecutableTest, AHeadlessSoakStaysFlatInMemory) {
+    const long shortRun = peakMemoryOf({"--headless", "--frames", "900"});
+    ASSERT_GT(shortRun, 0) << log();
+    const long longRun = peakMemoryOf({"--headless", "--frames", "3000"});
+    ASSERT_GT(longRun, 0) << log();
+    EXPECT_LE(longRun, shortRun * 11 / 10)
+        << "900 frames: " << shortRun << " KiB, 3000 frames: " << longRun << " KiB";
 }
 
 TEST_F(HostExecutableTest, BadOptionsAreRefusedWithUsage) {
