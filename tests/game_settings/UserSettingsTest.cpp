@@ -53,31 +53,30 @@ class ScopedLocale {
 
 using UserSettingsTest = GameServicesFixture;
 
-TEST_F(UserSettingsTest, FreshInstallHasTheStartingProgressAndWritesNothing) {
-    UserSettings* s = settings();
+// The starting progress of a new player, the one table of it: a fresh
+// install reads it, and a reset returns to it.
+void expectStartingProgress(UserSettings* s) {
     EXPECT_EQ(s->playerHealth(), 100);
-    EXPECT_TRUE(s->playSounds());
-    EXPECT_TRUE(s->playBGM());
-    EXPECT_FALSE(s->leftHanded());
-    EXPECT_TRUE(s->introShown());
     EXPECT_FALSE(s->tutorialShown());
     EXPECT_EQ(s->maxStageUnlocked(), 0);
     EXPECT_EQ(s->lastStagePlayed(), 0);
     EXPECT_EQ(s->currentMoney(), 0);
     EXPECT_EQ(s->totalMoney(), 0);
+    EXPECT_EQ(s->totalMonstersKilled(), 0);
+    EXPECT_EQ(s->totalStarsObtained(), 0);
+    EXPECT_EQ(s->totalLevelsCompleted(), 0);
     EXPECT_EQ(s->defaultWeapon(), 1);
     EXPECT_EQ(s->defaultWeaponUpgrade(), 0);
     EXPECT_EQ(s->defaultSpecialWeapon(), 0);
     EXPECT_EQ(s->defaultSpecialSkill(), 0);
     EXPECT_EQ(s->weaponsObtainedText(), "1@0");
     EXPECT_EQ(s->getWeaponUpgrade(1), 0);
-    EXPECT_TRUE(s->specialWeaponsObtained().empty());
-    EXPECT_TRUE(s->specialSkillsObtained().empty());
+    EXPECT_EQ(s->specialWeaponsObtainedText(), "");
+    EXPECT_EQ(s->specialSkillsObtainedText(), "");
     EXPECT_EQ(s->currentEndlessMode(), 1);
     EXPECT_EQ(s->endlessModeStage(), -1);
     EXPECT_EQ(s->endlessModeLevel(), -1);
     EXPECT_EQ(s->facebookShare(), 0);
-    EXPECT_EQ(s->totalLevelsCompleted(), 0);
     for (int stage = 0; stage < 4; ++stage) {
         for (int level = 0; level < 20; ++level) {
             EXPECT_EQ(s->levelUnlockedForLevel(stage, level), stage == 0 && level == 0)
@@ -85,10 +84,21 @@ TEST_F(UserSettingsTest, FreshInstallHasTheStartingProgressAndWritesNothing) {
             EXPECT_EQ(s->starsForLevel(stage, level), 0);
         }
     }
+}
+
+TEST_F(UserSettingsTest, FreshInstallHasTheStartingProgressAndWritesNothing) {
+    UserSettings* s = settings();
+    expectStartingProgress(s);
+    EXPECT_TRUE(s->playSounds());
+    EXPECT_TRUE(s->playBGM());
+    EXPECT_FALSE(s->leftHanded());
+    EXPECT_TRUE(s->introShown());
     for (const char* key :
          {"LANGUAGE", "PLAYER_HEALTH", "LEVELS_UNLOCKED", "WEAPONS_OBTAINED", "FACEBOOK_SHARE"}) {
         EXPECT_FALSE(store()->hasKey(key)) << key;
     }
+    // Read back from the fresh store by the next run: the same defaults.
+    expectStartingProgress(restart());
 }
 
 // Each setter must write its own key: the store holds the value and a new
@@ -411,37 +421,15 @@ TEST_F(UserSettingsTest, ResetErasesProgressAndKeepsTheOptions) {
 
     s->resetData();
 
-    // In memory at once, and from the store on the next run.
+    // In memory at once, and from the store on the next run: the options
+    // stay, the progress is the starting one.
     auto expectReset = [](UserSettings* view) {
         EXPECT_EQ(view->language(), "ca");
         EXPECT_FALSE(view->playSounds());
         EXPECT_FALSE(view->playBGM());
         EXPECT_TRUE(view->leftHanded());
         EXPECT_FALSE(view->introShown());
-
-        EXPECT_FALSE(view->tutorialShown());
-        EXPECT_EQ(view->currentMoney(), 0);
-        EXPECT_EQ(view->totalMoney(), 0);
-        EXPECT_EQ(view->totalMonstersKilled(), 0);
-        EXPECT_EQ(view->totalStarsObtained(), 0);
-        EXPECT_EQ(view->starsForLevel(1, 3), 0);
-        EXPECT_FALSE(view->levelUnlockedForLevel(2, 0));
-        EXPECT_TRUE(view->levelUnlockedForLevel(0, 0));
-        EXPECT_EQ(view->maxStageUnlocked(), 0);
-        EXPECT_EQ(view->lastStagePlayed(), 0);
-        EXPECT_EQ(view->totalLevelsCompleted(), 0);
-        EXPECT_EQ(view->weaponsObtainedText(), "1@0");
-        EXPECT_EQ(view->specialWeaponsObtainedText(), "");
-        EXPECT_EQ(view->specialSkillsObtainedText(), "");
-        EXPECT_EQ(view->defaultWeapon(), 1);
-        EXPECT_EQ(view->defaultWeaponUpgrade(), 0);
-        EXPECT_EQ(view->defaultSpecialWeapon(), 0);
-        EXPECT_EQ(view->defaultSpecialSkill(), 0);
-        EXPECT_EQ(view->currentEndlessMode(), 1);
-        EXPECT_EQ(view->endlessModeStage(), -1);
-        EXPECT_EQ(view->endlessModeLevel(), -1);
-        EXPECT_EQ(view->facebookShare(), 0);
-        EXPECT_EQ(view->playerHealth(), 100);
+        expectStartingProgress(view);
     };
     expectReset(s);
     expectReset(restart());
