@@ -1,6 +1,7 @@
 // Human: creation and the innocent's reactions (see Human.h).
 #include "monsters/Human.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Create.h"

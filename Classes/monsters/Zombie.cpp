@@ -1,6 +1,8 @@
 // Zombie: creation, rising and the step walk (see Zombie.h).
 #include "monsters/Zombie.h"
 
+#include <cstdint>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/Random.h"
