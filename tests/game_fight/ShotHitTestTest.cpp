@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "FightFixture.h"
+#include "RandomScenes.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
@@ -221,7 +221,7 @@ TEST_F(FightTest, HandMadeScenesGiveTheExpectedTargets) {
             bodies.push_back(s);
         }
         ShotHitTest cpu(Size(kCanvasWidth, kCanvasHeight), 1.f);
-        ReadBackHitTest gpu(board.get());
+        ReadBackHitTest gpu(board.get(), Size(kCanvasWidth, kCanvasHeight));
         ShotResult got =
             cpu.resolve(*shot, {bodies.begin(), bodies.end()}, {items.begin(), items.end()}, c.mode);
         ShotResult ref = gpu.resolve(shot, bodies, items, c.mode);
@@ -252,95 +252,23 @@ TEST_F(FightTest, NullSpritesAndEmptyCanvasAreSafe) {
     EXPECT_FALSE(cpu.overlaps(*body, *shot));
 }
 
-// Random scenes from the real sheets: creatures (frames, flips, scales,
-// opacity, tints, a showing health bar), scenery in front and behind, some
-// of it rotated, the three shot pictures, and crosshairs up to the canvas
-// edges. Every verdict must be the reference's.
+// Random scenes from the real sheets (RandomScenes): every verdict must be
+// the reference's, and the scenes must reach every outcome.
 TEST_F(FightTest, AgreesWithTheReadBackOnRandomScenes) {
     constexpr int kCases = 10000;
-    std::mt19937 rng(20240612u);
-    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * float(rng() >> 8) / 16777216.f; };
-    auto chance = [&](float p) { return uniform(0, 1) < p; };
-    auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
-
-    std::vector<std::string> monsters;
-    for (const std::string& f : framesOf("monsters.plist"))
-        if (f.rfind("monsterEnergyBar", 0) != 0 && f.rfind("blood", 0) != 0) monsters.push_back(f);
-    std::vector<std::vector<std::string>> itemSheets;
-    for (const char* s :
-         {"items_city.plist", "items_graveyard.plist", "items_carnival.plist", "items_hell.plist"})
-        itemSheets.push_back(framesOf(s));
-    ASSERT_GT(monsters.size(), 50u);
-
-    ShotHitTest cpu(Size(kCanvasWidth, kCanvasHeight), 1.f);
+    const Size canvas(kCanvasWidth, kCanvasHeight);
+    RandomScenes scenes(20240612u, canvas);
+    ShotHitTest cpu(canvas, 1.f);
     int disagree = 0, hits = 0, blocked = 0, spreadMulti = 0, misses = 0;
     std::string firstFailures;
     for (int n = 0; n < kCases; ++n) {
-        RefPtr<Node> board = Node::create();
-        ReadBackHitTest gpu(board.get());
-        float r = uniform(0, 1);
-        const char* picture = r < 0.45f ? "bulletA.png" : r < 0.65f ? "bullet.png" : "bulletExtendedA.png";
-        ShotMode mode = r < 0.65f ? ShotMode::SingleTarget : ShotMode::Spread;
-        Vec2 cross(uniform(0, kCanvasWidth), uniform(0, kCanvasHeight));
-        if (chance(0.08f)) cross.x = uniform(-10, 30);
-        if (chance(0.05f)) cross.y = uniform(kCanvasHeight - 30, kCanvasHeight + 10);
-        Sprite* shot = place(board.get(), picture, cross, Vec2(0.5f, 0.5f));
-        shot->setVisible(false);
-
-        std::vector<Sprite*> items;
-        int itemCount = int(rng() % 4);
-        const std::vector<std::string>& sheet = itemSheets[rng() % itemSheets.size()];
-        for (int k = 0; k < itemCount; ++k) {
-            Sprite* item = place(board.get(), pick(sheet), Vec2());
-            Size size = item->getContentSize();
-            Vec2 anchor = chance(0.5f) ? Vec2(0.5f, 0.5f) : Vec2(0, 0);
-            item->setAnchorPoint(anchor);
-            item->setScale(uniform(0.6f, 1.3f));
-            item->setFlipX(chance(0.3f));
-            if (chance(0.1f)) item->setRotation(uniform(-40, 40));
-            Vec2 at(cross.x - uniform(-0.2f, 1.f) * size.width * item->getScaleX() * (1 - anchor.x),
-                    cross.y - uniform(-0.2f, 1.f) * size.height * item->getScaleY() * (1 - anchor.y));
-            item->setPosition(at);
-            board->reorderChild(item, int(-at.y));
-            items.push_back(item);
-        }
-        std::vector<Sprite*> bodies;
-        int bodyCount = 1 + int(rng() % 5);
-        for (int k = 0; k < bodyCount; ++k) {
-            Sprite* body = place(board.get(), pick(monsters), Vec2());
-            float scale = chance(0.2f) ? 1.f : uniform(0.6f, 1.5f);
-            body->setScale(scale);
-            body->setFlipX(chance(0.5f));
-            body->setFlipY(chance(0.05f));
-            if (chance(0.1f)) body->setOpacity(std::uint8_t(rng() % 256));
-            if (chance(0.1f))
-                body->setColor(Color3B(std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())));
-            Size size = body->getContentSize();
-            Vec2 at(cross.x - uniform(-0.1f, 1.1f) * size.width * scale,
-                    cross.y - uniform(-0.1f, 1.1f) * size.height * scale);
-            if (scale == 1.f && chance(0.5f)) at = Vec2(std::round(at.x), std::round(at.y));
-            body->setPosition(at);
-            board->reorderChild(body, int(-at.y));
-            if (chance(0.3f)) {
-                for (Color3B tint : {Color3B(0, 0, 0), Color3B(200, 0, 0)}) {
-                    Sprite* bar = Sprite::createWithSpriteFrameName("monsterEnergyBar.png");
-                    bar->setAnchorPoint(Vec2(0, 1));
-                    bar->setPosition(Vec2(0, -10));
-                    bar->setColor(tint);
-                    bar->setScaleX(size.width / bar->getContentSize().width * uniform(0.2f, 1.f));
-                    body->addChild(bar);
-                }
-            }
-            bodies.push_back(body);
-        }
-
-        ShotResult got =
-            cpu.resolve(*shot, {bodies.begin(), bodies.end()}, {items.begin(), items.end()}, mode);
-        ShotResult ref = gpu.resolve(shot, bodies, items, mode);
+        RandomScene scene = scenes.next();
+        ReadBackHitTest gpu(scene.board.get(), canvas);
+        ShotResult got = cpu.resolve(*scene.shot, scene.constBodies(), scene.constItems(), scene.mode);
+        ShotResult ref = gpu.resolve(scene.shot, scene.bodies, scene.items, scene.mode);
         if (got.hits != ref.hits || got.blockedBy != ref.blockedBy) {
-            ++disagree;
-            if (disagree <= 5)
-                firstFailures += "case " + std::to_string(n) + ": cpu " + describe(got) + ", read-back " +
+            if (++disagree <= 5)
+                firstFailures += "scene " + std::to_string(n) + ": cpu " + describe(got) + ", read-back " +
                                  describe(ref) + "\n";
         }
         if (ref.blockedBy >= 0)
@@ -355,7 +283,6 @@ TEST_F(FightTest, AgreesWithTheReadBackOnRandomScenes) {
     std::printf("%d scenes: %d hit, %d blocked, %d missed, %d spreads hit several; %d disagree\n", kCases,
                 hits, blocked, misses, spreadMulti, disagree);
     EXPECT_EQ(disagree, 0) << firstFailures;
-    // The scenes exercise every outcome.
     EXPECT_GT(hits, kCases / 5);
     EXPECT_GT(blocked, kCases / 50);
     EXPECT_GT(misses, kCases / 20);
