@@ -10,6 +10,7 @@ that the page always tells what the game ships.
 import argparse
 import os
 import sys
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -62,8 +63,7 @@ keep the game's numbers).
 - **Rising difficulty.** Within a stage the pauses between creatures shrink
   (graveyard from 4-6 s down to 1.8-2.7 s; hell down to 0.9-1.5 s), counts
   grow, tougher kinds join, and rules start to combine. Across stages the kinds
-  get tougher (zombie 10 health, nurse 20, deformed 50 twice, clown 750, demon
-  1000) and hell adds health, damage and size factors (health x1.2 rising to
+  get tougher ({health_figures}) and hell adds health, damage and size factors (health x1.2 rising to
   x1.6, damage x1.5, size from x0.75 to x1.3).
 - **Every stage brings its own things**, and a level that brings a kind or a
   rule for the first time has sentences that explain it (the generator refuses
@@ -131,6 +131,35 @@ STAGE_NOTES = [
 ]
 
 
+def rewrap_bullet(text, start, **figures):
+    """text with the list item that begins with start filled to 79 columns around the figures put into it."""
+    lines = text.split("\n")
+    first = next(i for i, line in enumerate(lines) if line.startswith(start))
+    last = first + 1
+    while last < len(lines) and lines[last].startswith("  "):
+        last += 1
+    item = " ".join(" ".join(lines[first:last]).split()).format(**figures)
+    return "\n".join(lines[:first] + [textwrap.fill(item, 79, subsequent_indent="  ")] + lines[last:])
+
+
+def health_figures():
+    """ "zombie 10 health, nurse 20, deformed 50 twice, ..." from the creature catalogue."""
+    out = []
+    for kind in (cat.ZOMBIE, cat.NURSE, cat.DEFORMED, cat.CLOWN, cat.DEMON):
+        c = cat.CREATURES[kind]
+        twice = " twice" if cat.KILLS_PER_CREATURE.get(kind, 1) == 2 else ""
+        out.append("%s %d%s%s" % (NAMES[kind][0], c.health, " health" if not out else "", twice))
+    return ", ".join(out)
+
+
+def reward_figures():
+    """Every kind's reward for a kill, cheapest first, from the creature catalogue."""
+    notes = {cat.SKELETON: " once it stays down", cat.DEFORMED: " for each half"}
+    kinds = sorted((k for k in cat.CREATURES if k not in (cat.RISING_ZOMBIE, cat.HUMAN)),
+                   key=lambda k: (cat.CREATURES[k].reward, k))
+    return ", ".join("%s %d%s" % (NAMES[k][0], cat.CREATURES[k].reward, notes.get(k, "")) for k in kinds)
+
+
 def creature_list(entries, weights):
     parts = []
     for kind, n in entries:
@@ -184,7 +213,8 @@ def items_text(stage, lv):
 def page():
     others = ["`lvl_%d_%d`" % (s, i) for s, levels in enumerate(design.STAGES) for i, lv in enumerate(levels)
               if any(k == cat.HUMAN for k, _n in lv["monsters"]) and (s, i) not in PRECISE_HIT_LEVELS]
-    lines = [INTRO.format(other_humans=", ".join(others[:-1]) + " and " + others[-1])]
+    intro = rewrap_bullet(INTRO, "- **Rising difficulty.**", health_figures=health_figures())
+    lines = [intro.format(other_humans=", ".join(others[:-1]) + " and " + others[-1])]
     for stage, levels in enumerate(design.STAGES):
         name, sheet, track, backgrounds = cat.STAGES[stage]
         lines.append("## Stage %d: %s\n" % (stage + 1, name))
@@ -209,15 +239,14 @@ def page():
     per_level = economy.read_levels(os.path.join(REPO, "Resources"))
     prize_share = round(100 * sum(r[4] for r in per_level) / sum(r[3] + r[4] for r in per_level))
     lines.append("## Economy\n")
-    lines.append("""\
-Money comes from two sources: each creature killed pays its reward (zombie 10,
-werewolf 15, nurse 20, skeleton 25 once it stays down, contortionist 30,
-deformed 50 for each half, boss zombie 100, clown 200, demon 500; humans and
+    # the first paragraph carries the catalogue's rewards, so it is wrapped here
+    lines.append(textwrap.fill(" ".join("""\
+Money comes from two sources: each creature killed pays its reward ({reward_figures}; humans and
 chrysalises nothing), kept even when the level is lost, and a won level pays
 its prize, on every win. The prize grows from 200 to 10,000 and makes {prize_share} %
 of a first run's money, so winning matters more than grinding; the kills pay
-for the retries.
-
+for the retries.""".split()).format(prize_share=prize_share, reward_figures=reward_figures()), 79) + "\n")
+    lines.append("""\
 The plan: during the graveyard the grenade (hinted at in level 5), the shotgun,
 the rifle's first upgrade and three grenades per level; in the city an
 automatic weapon (the SMG), an air strike (the bombardment), the rifle's faster
@@ -233,7 +262,7 @@ kills every creature; timed and boss levels are estimated (creatures at the
 mean pause for the whole time, and until 30 s after the last scheduled
 creature). A player who lets some creatures through earns a little less: the
 plan leaves some money over at the end of every stage for that.
-""".format(prize_share=prize_share))
+""")
     lines.extend(economy.tables(os.path.join(REPO, "Resources")))
     lines.append("""
 ## The level checker
