@@ -110,7 +110,7 @@ bool readKind(const PlistValue& dict, std::size_t index, CreatureKind& kind, std
     if (!types.isArray()) return r.fail("types", "an array of level-file numbers is needed");
     for (std::size_t i = 0; i < types.size(); ++i) {
         std::int64_t t = 0;
-        if (!types.at(i).tryInt64(t) || !isKnownMonsterType(static_cast<int>(t)))
+        if (!types.at(i).tryInt64(t) || t < kFirstMonsterType || t > kLastMonsterType)
             return r.fail("types", "not a creature number (1 to 11)");
         kind.types.push_back(static_cast<MonsterType>(t));
     }
