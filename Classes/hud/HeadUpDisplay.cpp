@@ -23,6 +23,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "hud/DarknessOverlay.h"
 #include "hud/HeadUpDisplayDelegate.h"
 #include "settings/UserSettings.h"
 #include "widgets/LabelWithContainer.h"
@@ -473,6 +474,14 @@ void HeadUpDisplay::showDarknessLayer() {
     darknessLayer_->setPosition(Vec2());
     darknessLayer_->setScale(k);
     darknessLayer_->clear(0, 0, 0, kDarknessAlpha);
+    // The target is shown through the overlay, which samples it only under lights.
+    darknessOverlay_ = DarknessOverlay::create(darknessLayer_->getTexture(), darknessLayer_->getContentSize(),
+                                               std::uint8_t(std::lround(kDarknessAlpha * 255)));
+    if (darknessOverlay_) {
+        darknessLayer_->getSprite()->setVisible(false);
+        darknessOverlay_->setAnchorPoint(Vec2());
+        darknessLayer_->addChild(darknessOverlay_);
+    }
     addChild(darknessLayer_, kDarknessDepth);
     darknessDrawn_ = false;
 }
@@ -509,6 +518,21 @@ void HeadUpDisplay::redrawDarkness() {
     renderer->flush();
     renderer->setColorMask(true, true, true, true);
     darknessLayer_->end();
+
+    // Where the lights fell, in the target's points, with a margin for the
+    // texture filtering around their edges.
+    if (darknessOverlay_) {
+        constexpr float kFilterMargin = 2.f;
+        std::vector<engine::Rect> lit;
+        auto add = [&](const Sprite* light) {
+            engine::Rect r = toTarget.apply(light->getBoundingBox());
+            lit.emplace_back(r.origin.x - kFilterMargin, r.origin.y - kFilterMargin,
+                             r.size.width + 2 * kFilterMargin, r.size.height + 2 * kFilterMargin);
+        };
+        if (crosshairLight_->isVisible()) add(crosshairLight_.get());
+        for (const auto& light : lights_) add(light.get());
+        darknessOverlay_->setLitRects(std::move(lit));
+    }
 
     ++darknessRedraws_;
     darknessDrawn_ = true;

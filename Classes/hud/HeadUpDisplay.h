@@ -37,6 +37,7 @@ class SpriteBatchNode;
 class Touch;
 }  // namespace engine
 
+class DarknessOverlay;
 class HeadUpDisplayDelegate;
 class LabelWithContainer;
 
@@ -164,6 +165,7 @@ class HeadUpDisplay : public engine::Layer {
     engine::Sprite* getPoisonOverlay() const { return poisonOverlay_; }
     engine::Sprite* getShakeHint() const { return shakeHint_; }
     engine::RenderTexture* getDarknessLayer() const { return darknessLayer_; }
+    DarknessOverlay* getDarknessOverlay() const { return darknessOverlay_; }
     std::size_t getLightCount() const { return lights_.size(); }
     std::size_t getBloodstainCount() const { return bloodstains_.size(); }
     bool isShaking() const { return shaking_; }
@@ -209,6 +211,7 @@ class HeadUpDisplay : public engine::Layer {
     engine::Label* specialWeaponCountLabel_ = nullptr;
     LabelWithContainer* infoLabel_ = nullptr;
     engine::RenderTexture* darknessLayer_ = nullptr;
+    DarknessOverlay* darknessOverlay_ = nullptr;  // child of the darkness target
     engine::Sprite* poisonOverlay_ = nullptr;
     engine::Sprite* shakeHint_ = nullptr;
 

@@ -11,10 +11,12 @@
 
 #include "engine/base/Random.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game_hud/HudFixture.h"
+#include "hud/DarknessOverlay.h"
 #include "support/LogCapture.h"
 #include "widgets/LabelWithContainer.h"
 
@@ -137,19 +139,38 @@ TEST_P(HudPictures, BloodStainsPoisonAndTheShakeHint) {
 
 TEST_P(HudPictures, DarknessWithLightsLooksTheSameAtItsReducedResolution) {
     testsupport::LogCapture log;
-    std::vector<std::uint8_t> pictures[2];
-    for (int pass = 0; pass < 2; ++pass) {
+    // Full resolution, reduced, and reduced shown as one whole-screen picture
+    // (the target's own sprite) in place of the tiles.
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pictures[3];
+    for (int pass = 0; pass < 3; ++pass) {
         startOnBackdrop(hudtest::Equipment());
-        const bool reduced = pass == 1;
+        const bool reduced = pass >= 1;
         hud->setDarknessDownscale(reduced ? HeadUpDisplay::kDarknessDownscale : 1);
         hud->showDarknessLayer();
         hud->moveCrosshair({win().width * 0.3f, win().height * 0.55f}, false);
         // A fire (size factor 5) and an explosion (size factor 2), as the board lights them.
         hud->showLightInPosition({win().width * 0.7f, win().height * 0.35f}, 10.f, 60.f, 5.f, 0.5f);
         hud->showLightInPosition({win().width * 0.55f, win().height * 0.75f}, 10.f, 120.f, 2.f, 0.1f);
+        if (pass == 2) {
+            hud->getDarknessOverlay()->setVisible(false);
+            hud->getDarknessLayer()->getSprite()->setVisible(true);
+        }
         step(3);
-        pictures[pass] = screenshot(reduced ? "dark" : "dark_fullres");
+        if (pass == 1) {
+            // Most of the screen is plain darkness, drawn without the texture.
+            EXPECT_GT(hud->getDarknessOverlay()->getDarkQuadCount(), 0u);
+            EXPECT_GT(hud->getDarknessOverlay()->getLitQuadCount(), 0u);
+        }
+        pictures[pass] = pass == 2 ? frame(w, h) : screenshot(reduced ? "dark" : "dark_fullres");
     }
+    // The tiles show exactly the target's picture.
+    ASSERT_EQ(pictures[1].size(), pictures[2].size());
+    int tileDifference = 0;
+    for (std::size_t i = 0; i < pictures[1].size(); ++i)
+        tileDifference = std::max(tileDifference, std::abs(int(pictures[1][i]) - int(pictures[2][i])));
+    EXPECT_LE(tileDifference, 1);
+
     const std::vector<std::uint8_t>& full = pictures[0];
     const std::vector<std::uint8_t>& reduced = pictures[1];
     ASSERT_EQ(full.size(), reduced.size());
