@@ -7,6 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game_hud/HudFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -234,6 +235,42 @@ TEST_F(HudEffects, TheDarknessIsRedrawnOnlyWhenALightChanges) {
     hud->update(1 / 60.f);
     hud->update(1 / 60.f);
     EXPECT_EQ(hud->getDarknessRedrawCount(), redraws);
+}
+
+}  // namespace
+
+namespace {
+
+// Without its pictures the display still builds, says what is missing, and
+// every operation runs on the empty pictures.
+using HudWithoutPictures = hudtest::HudFixture;
+
+TEST_F(HudWithoutPictures, AreReportedAndNothingBreaks) {
+    useFrame(960, 640);
+    engine::FileUtils::getInstance()->setSearchPaths({"NoSuchSet"});
+    testsupport::LogCapture log;
+    start();
+    ASSERT_NE(hud, nullptr);
+    bool named = false;
+    for (const auto& line : log.lines()) named = named || line.message.find("hud.plist") != std::string::npos;
+    EXPECT_TRUE(named);
+    down(1, {20, 20});
+    move(1, {100, 100});
+    up(1);
+    hud->showDarknessLayer();
+    hud->showLightInPosition({100, 100}, 0.2f, 60, 2, 0.1f);
+    hud->playerIsPoisoned();
+    hud->enableBloodSpotsEffect();
+    hud->showBloodstainInPosition({300, 300});
+    hud->showHurted();
+    hud->showFlashExposion(0.3f);
+    hud->showLifePercentage(0.5f);
+    hud->disableSpecialWeapon();
+    hud->setDisplayedElementsVisibility(false);
+    step(30);
+    hud->update(1 / 60.f);
+    hud->removeBloodstains();
+    EXPECT_EQ(hud->getLightCount(), 0u);
 }
 
 }  // namespace
