@@ -132,6 +132,33 @@ class Gameboard : public engine::Layer,
     void shootSpecialWeapon();
     void shootSpecialSkill();
 
+    // --- special weapons and skills (GameboardSpecials.cpp) ---
+    // Delayed damage (a landing, a burn tick) hurts only while the level is
+    // played; every hit walks a snapshot of the creatures living when it
+    // starts, so kills, splits and removals during it skip nobody and hit
+    // nobody twice. Explosions, fire and strikes hurt with no hit point.
+    static constexpr const char* kExplosionFrameFormat = "explosion%d.png";
+    static constexpr int kExplosionFrames = 12;
+    static constexpr float kExplosionFrameDelay = 0.04f;
+    // The projectile has arrived: its explosion, then the damage by type.
+    void specialWeaponExploded(engine::Node* projectile);
+    // The middle of the body's foot line is within radius + a quarter of its width.
+    bool explosionAffectsEnemy(Monster* monster, engine::Vec2 centre, float radius) const;
+    // The explosion's picture and light (no damage).
+    void showExplosion(const std::vector<std::string>& frameNames, engine::Vec2 centre, float frameDelay,
+                       float radius);
+    // One second of a napalm area's burn: every living creature it reaches.
+    void makePermanentDamage(engine::Node* area);
+    // One flame standing on position, burning `seconds`, with its light (no damage).
+    void showFireSpotAtPosition(engine::Vec2 position, int seconds);
+    void shootMissileFrom(engine::Vec2 start, engine::Vec2 target, float delay);
+    // A missile has landed: explosion, its strip's damage, flames for the burning strikes.
+    void showBombingExplosion(engine::Node* missile);
+    // One second of a burning air strike: every living creature on the board.
+    void makePermanentBombingDamage();
+    void clearBombingAction();
+    engine::Action* getBombingAction() const { return bombingAction_.get(); }
+
     // --- inspection (tests, tools, the automatic player) ---
     GameboardState getState() const { return state_; }
     int getStage() const { return stage_; }
@@ -171,6 +198,11 @@ class Gameboard : public engine::Layer,
     void removeMonster(Monster* monster);
     void leaveBoard(engine::Scene* next, bool stopMusic);
     std::string moneyText(int earned) const;
+    // --- special weapons and skills (GameboardSpecials.cpp) ---
+    std::vector<engine::RefPtr<Monster>> livingMonsters() const;
+    void hurtEach(const std::vector<engine::RefPtr<Monster>>& targets, int damage);
+    void hurtAndFreezeAll();
+    bool specialsDamageAllowed() const { return state_ == StatePlaying; }
 
     int stage_ = 0;
     int level_ = 0;
