@@ -230,9 +230,51 @@ bool ShotHitTest::isDrawnAfter(const Node& a, const Node& b) {
     return a.getOrderOfArrival() > b.getOrderOfArrival();
 }
 
+// The shot area's pixels, worked out when first asked for and kept for the
+// other pictures tested against the same shot.
+struct ShotHitTest::Area {
+    Rect box;  // the shot sprite's bounding box, points
+    std::vector<Layer> layers;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    mutable std::vector<std::uint8_t> known;  // [x0, x1) x [y0, y1): 0 not yet, 1 off, 2 on
+    bool at(int px, int py) const {
+        if (px < x0 || px >= x1 || py < y0 || py >= y1) return false;
+        std::uint8_t& k = known[std::size_t(py - y0) * std::size_t(x1 - x0) + std::size_t(px - x0)];
+        if (k == 0) k = composite(layers, px, py, kGreen) != 0 ? 2 : 1;
+        return k == 2;
+    }
+};
+
+ShotHitTest::Area ShotHitTest::areaOf(const Sprite& shot) const {
+    Area area;
+    area.box = shot.getBoundingBox();
+    if (canvasPixelsWide_ <= 0 || canvasPixelsHigh_ <= 0) return area;
+    float gridX = float(canvasPixelsWide_) / canvasPoints_.width;
+    float gridY = float(canvasPixelsHigh_) / canvasPoints_.height;
+    LayerBuilder builder(canvasPixelsWide_, canvasPixelsHigh_, gridX, gridY);
+    builder.collect(shot, AffineTransform::identity(), true, area.layers);
+    if (area.layers.empty()) return area;
+    area.x0 = area.layers.front().x0;
+    area.y0 = area.layers.front().y0;
+    area.x1 = area.layers.front().x1;
+    area.y1 = area.layers.front().y1;
+    for (const Layer& l : area.layers) {
+        area.x0 = std::min(area.x0, l.x0);
+        area.y0 = std::min(area.y0, l.y0);
+        area.x1 = std::max(area.x1, l.x1);
+        area.y1 = std::max(area.y1, l.y1);
+    }
+    area.known.assign(std::size_t(area.x1 - area.x0) * std::size_t(area.y1 - area.y0), 0);
+    return area;
+}
+
 bool ShotHitTest::overlaps(const Sprite& picture, const Sprite& shot) const {
-    if (canvasPixelsWide_ <= 0 || canvasPixelsHigh_ <= 0) return false;
-    Rect a = picture.getBoundingBox(), b = shot.getBoundingBox();
+    return overlaps(picture, areaOf(shot));
+}
+
+bool ShotHitTest::overlaps(const Sprite& picture, const Area& area) const {
+    if (area.layers.empty()) return false;
+    Rect a = picture.getBoundingBox(), b = area.box;
     if (!(a.minX() <= b.maxX() && a.maxX() >= b.minX() && a.minY() <= b.maxY() && a.maxY() >= b.minY()))
         return false;
     // The read-back rectangle: truncated in points, scaled, truncated in pixels.
@@ -240,26 +282,27 @@ bool ShotHitTest::overlaps(const Sprite& picture, const Sprite& shot) const {
     float w = std::min(a.maxX(), b.maxX()) - ox, h = std::min(a.maxY(), b.maxY()) - oy;
     int rx = int(float(int(ox)) * contentScale_), ry = int(float(int(oy)) * contentScale_);
     int rw = int(float(int(w)) * contentScale_), rh = int(float(int(h)) * contentScale_);
-    int x0 = std::max(rx, 0), y0 = std::max(ry, 0);
-    int x1 = std::min(rx + rw, canvasPixelsWide_), y1 = std::min(ry + rh, canvasPixelsHigh_);
+    int x0 = std::max({rx, 0, area.x0}), y0 = std::max({ry, 0, area.y0});
+    int x1 = std::min({rx + rw, canvasPixelsWide_, area.x1}),
+        y1 = std::min({ry + rh, canvasPixelsHigh_, area.y1});
     if (x0 >= x1 || y0 >= y1) return false;
 
     float gridX = float(canvasPixelsWide_) / canvasPoints_.width;
     float gridY = float(canvasPixelsHigh_) / canvasPoints_.height;
     LayerBuilder builder(canvasPixelsWide_, canvasPixelsHigh_, gridX, gridY);
-    std::vector<Layer> target, area;
+    std::vector<Layer> target;
     builder.collect(picture, AffineTransform::identity(), true, target);
-    builder.collect(shot, AffineTransform::identity(), true, area);
-    if (target.empty() || area.empty()) return false;
+    if (target.empty()) return false;
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px)
-            if (composite(area, px, py, kGreen) != 0 && composite(target, px, py, kAlpha) != 0) return true;
+            if (area.at(px, py) && composite(target, px, py, kAlpha) != 0) return true;
     return false;
 }
 
 ShotResult ShotHitTest::resolve(const Sprite& shot, const std::vector<const Sprite*>& bodies,
                                 const std::vector<const Sprite*>& items, ShotMode mode) const {
     ShotResult result;
+    const Area area = areaOf(shot);
     std::vector<int> order;
     for (int i = 0; i < int(bodies.size()); ++i) {
         if (bodies[i])
@@ -269,7 +312,7 @@ ShotResult ShotHitTest::resolve(const Sprite& shot, const std::vector<const Spri
     }
     if (mode == ShotMode::Spread) {
         for (int i : order)
-            if (overlaps(*bodies[std::size_t(i)], shot)) result.hits.push_back(i);
+            if (overlaps(*bodies[std::size_t(i)], area)) result.hits.push_back(i);
         return result;
     }
     // Front to back; the first body under the shot is the target.
@@ -278,7 +321,7 @@ ShotResult ShotHitTest::resolve(const Sprite& shot, const std::vector<const Spri
     });
     int target = -1;
     for (int i : order)
-        if (overlaps(*bodies[std::size_t(i)], shot)) {
+        if (overlaps(*bodies[std::size_t(i)], area)) {
             target = i;
             break;
         }
@@ -290,7 +333,7 @@ ShotResult ShotHitTest::resolve(const Sprite& shot, const std::vector<const Spri
             logWarning("ShotHitTest", "item %d is null; skipped", k);
             continue;
         }
-        if (isDrawnAfter(*item, body) && overlaps(*item, shot)) {
+        if (isDrawnAfter(*item, body) && overlaps(*item, area)) {
             result.blockedBy = k;
             return result;
         }

@@ -79,6 +79,10 @@ class ShotHitTest {
     float getContentScale() const { return contentScale_; }
 
   private:
+    struct Area;
+    Area areaOf(const engine::Sprite& shot) const;
+    bool overlaps(const engine::Sprite& picture, const Area& area) const;
+
     engine::Size canvasPoints_;
     float contentScale_ = 1.f;
     int canvasPixelsWide_ = 0, canvasPixelsHigh_ = 0;
