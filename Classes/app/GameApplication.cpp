@@ -7,11 +7,15 @@
 #include "app/GameboardLifecycle.h"
 #include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
+#include "board/AutoPlayer.h"
+#include "board/Gameboard.h"
 #include "bridges/GameCenterHandler.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "menus/Splash.h"
 #include "presentation/ShadersHandler.h"
@@ -49,6 +53,12 @@ GameApplication::CanvasFit GameApplication::fitCanvas(Size frame) {
     return fit;
 }
 
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() {
+    if (autoPlayer_) Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     engine::GLView* view = engine::GLView::getInstance();  // the director's canvas follows the view
@@ -66,6 +76,12 @@ bool GameApplication::applicationDidFinishLaunching() {
                     fit.contentScaleFactor);
 
     GameCenterHandler::authenticateLocalUser();
+    if (options_.autoplay) {
+        // The game's own draws follow the seed too, so a run can be repeated.
+        engine::Random::seed(options_.autoplaySeed);
+        autoPlayer_ = std::make_unique<AutoPlayer>(options_.autoplaySeed);
+        director->getScheduler()->scheduleUpdate(this, 0, false, [this](float dt) { autoplayFrame(dt); });
+    }
     if (options_.startLevel) {
         // Straight to a level (players' and tests' way in), through the
         // loading screen as from the menus.
@@ -74,6 +90,40 @@ bool GameApplication::applicationDidFinishLaunching() {
         director->runWithScene(Splash::scene());
     }
     return true;
+}
+
+void GameApplication::autoplayFrame(float dt) {
+    ScreenScene* scene = ScreenGraph::running();
+    if (!scene) return;
+    if (scene->screenId() != ScreenId::Gameboard && scene->screenId() != ScreenId::Loading) {
+        // The level could not be played: the loading screen went back to the menu.
+        engine::logError(kTag, "the automatic player has no level to play");
+        exitCode_ = 1;
+        Director::getInstance()->end();
+        return;
+    }
+    auto* board = scene->screenAs<Gameboard>();
+    if (!board) return;
+    autoPlayer_->step(*board, dt);
+    const GameboardState state = board->getState();
+    if (state != StateFinished && state != StateCongratulations) return;
+    switch (board->getOutcome()) {
+        case LevelOutcomeWon:
+            exitCode_ = GameOptions::kExitWon;
+            break;
+        case LevelOutcomePlayerDied:
+            exitCode_ = GameOptions::kExitDied;
+            break;
+        case LevelOutcomeHumanKilled:
+            exitCode_ = GameOptions::kExitHumanKilled;
+            break;
+    }
+    engine::logInfo(kTag, "automatic player: level %d-%d %s after %d shots, %d monsters killed",
+                    board->getStage() + 1, board->getLevel() + 1,
+                    exitCode_ == GameOptions::kExitWon ? "won" : "lost", autoPlayer_->shotsFired(),
+                    board->rules().monstersKilled());
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    Director::getInstance()->end();
 }
 
 GameboardLifecycle* GameApplication::boardInPlay() {

@@ -7,10 +7,13 @@
 // was in play (the player resumes it from the pause menu), the director.
 #pragma once
 
+#include <memory>
+
 #include "app/GameOptions.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/Application.h"
 
+class AutoPlayer;
 class GameboardLifecycle;
 
 class GameApplication : public engine::Application {
@@ -47,6 +50,9 @@ class GameApplication : public engine::Application {
     int exitCode() const { return exitCode_; }
     void setExitCode(int code) { exitCode_ = code; }
 
+    GameApplication();
+    ~GameApplication() override;
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
@@ -56,6 +62,11 @@ class GameApplication : public engine::Application {
     static GameboardLifecycle* boardInPlay();
 
   private:
+    // --autoplay: the automatic player drives the board each frame and the
+    // game ends with the level, its outcome as the exit code.
+    void autoplayFrame(float dt);
+
+    std::unique_ptr<AutoPlayer> autoPlayer_;
     GameOptions options_;
     int exitCode_ = 0;
 };

@@ -1,0 +1,218 @@
+// AutoPlayer: a seeded player for tests, balance runs and --autoplay (see AutoPlayer.h).
+#include "board/AutoPlayer.h"
+
+#include <cmath>
+
+#include "board/Gameboard.h"
+#include "engine/base/RefPtr.h"
+#include "engine/runtime/Director.h"
+#include "hud/HeadUpDisplay.h"
+#include "monsters/Monster.h"
+#include "presentation/SpriteOrderZ.h"
+#include "weapons/SpecialSkill.h"
+#include "weapons/SpecialWeapon.h"
+#include "weapons/Weapon.h"
+
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+Vec2 centreOf(const Monster& m) {
+    const Rect box = m.getSprite()->getBoundingBox();
+    return Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height * 0.45f);
+}
+
+// Creatures worth an explosive: the big ones, or a crowd.
+bool isHeavy(const Monster& m) {
+    return m.getMaxHealth() >= 300;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint64_t seed) : AutoPlayer(seed, AimModel{}) {}
+
+AutoPlayer::AutoPlayer(std::uint64_t seed, const AimModel& model) : model_(model), state_(seed * 2 + 1) {}
+
+std::uint32_t AutoPlayer::next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(state_ >> 32);
+}
+
+float AutoPlayer::uniform() {
+    return static_cast<float>(next() >> 8) / 16777216.f;
+}
+
+float AutoPlayer::gaussian() {
+    // Box-Muller; one value per call is plenty here.
+    const float u1 = std::max(uniform(), 1e-6f);
+    const float u2 = uniform();
+    return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+Monster* AutoPlayer::pickTarget(Gameboard& board) const {
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    Monster* best = nullptr;
+    float bestX = -1e9f;
+    for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
+        if (m->isDead() || m->isHuman() || m->isRuneProtected()) continue;
+        const Rect box = m->getSprite()->getBoundingBox();
+        const float x = box.origin.x + box.size.width;
+        if (x < box.size.width * 0.3f || box.origin.x > width) continue;  // not on screen yet
+        // Nearest the player first; the big ones count as a bit nearer.
+        const float score = x + (isHeavy(*m) ? width * 0.15f : 0.f);
+        if (score > bestX) {
+            bestX = score;
+            best = m.get();
+        }
+    }
+    return best;
+}
+
+bool AutoPlayer::innocentInFront(Gameboard& board, Vec2 point, const Monster* target) const {
+    // A shot takes the front-most body under it: an innocent standing lower
+    // that covers the point would take it instead.
+    for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
+        if (m->isDead() || !m->isHuman() || m.get() == target) continue;
+        Rect box = m->getSprite()->getBoundingBox();
+        box.origin.x -= 12;
+        box.origin.y -= 12;
+        box.size.width += 24;
+        box.size.height += 24;
+        if (box.containsPoint(point)) return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::innocentNear(Gameboard& board, Vec2 point, float radius) const {
+    for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
+        if (m->isDead() || !m->isHuman()) continue;
+        const Vec2 c = centreOf(*m);
+        if (std::hypot(c.x - point.x, c.y - point.y) < radius) return true;
+    }
+    return false;
+}
+
+void AutoPlayer::aimAt(Gameboard& board, Vec2 point) {
+    board.getHud()->moveCrosshair(point, true);
+    board.crosshairMove(point);
+}
+
+void AutoPlayer::releaseAll(Gameboard& board) {
+    if (triggerDown_) {
+        board.actionButtonReleased(ActionButtonShoot);
+        triggerDown_ = false;
+    }
+}
+
+void AutoPlayer::useSpecials(Gameboard& board) {
+    if (specialCooldown_ > 0.f) return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    bool anyInnocent = false;
+    int crowd = 0;
+    Monster* heavy = nullptr;
+    for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
+        if (m->isDead()) continue;
+        if (m->isHuman()) {
+            anyInnocent = true;
+            continue;
+        }
+        ++crowd;
+        if (isHeavy(*m) && m->getSprite()->getPositionX() > win.width * 0.25f) heavy = m.get();
+    }
+
+    // The air strike reaches the whole band: only with no innocent on the board.
+    SpecialSkill* skill = board.getSpecialSkill();
+    if (skill && skill->getUses() > 0 && !skill->isBusy() && !anyInnocent &&
+        (crowd >= 8 || (heavy && heavy->getSprite()->getPositionX() > win.width * 0.55f))) {
+        board.actionButtonPressed(ActionButtonSpecialSkill);
+        board.actionButtonReleased(ActionButtonSpecialSkill);
+        specialCooldown_ = 1.f;
+        return;
+    }
+
+    SpecialWeapon* special = board.getSpecialWeapon();
+    if (!special || special->getAmmunition() <= 0 || special->isBusy()) return;
+    if (special->affectsAll() && anyInnocent) return;
+    Monster* target = heavy;
+    if (!target && crowd >= 4) target = pickTarget(board);
+    if (!target) return;
+    const Vec2 point = centreOf(*target);
+    const float reach = special->getRadius() + 100.f;  // the throw scatters
+    if (innocentNear(board, point, reach)) return;
+    aimAt(board, point);
+    board.actionButtonPressed(ActionButtonSpecialWeapon);
+    board.actionButtonReleased(ActionButtonSpecialWeapon);
+    specialCooldown_ = 1.5f;
+}
+
+void AutoPlayer::step(Gameboard& board, float dt) {
+    waited_ += dt;
+    specialCooldown_ = std::max(0.f, specialCooldown_ - dt);
+    switch (board.getState()) {
+        case StateDialog:
+            if (waited_ >= model_.sentencePause) {
+                waited_ = 0.f;
+                board.nextDialog(nullptr);
+            }
+            return;
+        case StatePlaying:
+            break;
+        default:
+            releaseAll(board);
+            return;
+    }
+    if (board.getPauseMenu()) return;
+
+    useSpecials(board);
+
+    // Keep the target while it lives; otherwise pick a new one and take the
+    // time to get the crosshair onto it.
+    bool stillThere = false;
+    for (const engine::RefPtr<Monster>& m : board.getMonsters())
+        if (m.get() == target_ && !m->isDead()) stillThere = true;
+    Weapon* weapon = board.getWeapon();
+    if (!stillThere) {
+        releaseAll(board);
+        target_ = pickTarget(board);
+        waited_ = 0.f;
+        if (!target_) return;
+    }
+    const Monster* target = target_;
+    float spread = model_.error;
+    if (board.levelData()->darkLevel) spread *= model_.darkFactor;
+    if (board.levelData()->playerPoisoned) spread *= model_.poisonFactor;
+    const Vec2 centre = centreOf(*target);
+
+    if (waited_ < model_.reaction) {
+        // Following the target on the way there.
+        aimAt(board, centre);
+        return;
+    }
+    const Vec2 point(centre.x + gaussian() * spread, centre.y + gaussian() * spread);
+    if (innocentInFront(board, point, target)) {
+        releaseAll(board);
+        return;
+    }
+    aimAt(board, point);
+    if (weapon->isReloading()) {
+        releaseAll(board);
+        return;
+    }
+    if (weapon->isAutomatic()) {
+        if (!triggerDown_) {
+            board.actionButtonPressed(ActionButtonShoot);
+            triggerDown_ = true;
+            ++shots_;
+        }
+        return;
+    }
+    // Single shots: press, and release on the next frame.
+    if (triggerDown_) {
+        releaseAll(board);
+        return;
+    }
+    board.actionButtonPressed(ActionButtonShoot);
+    triggerDown_ = true;
+    ++shots_;
+}

@@ -1,0 +1,55 @@
+// AutoPlayer: plays a level the way a person does, through the same calls
+// the head-up display makes — the crosshair moves, the buttons are pressed
+// and released — so nothing in the board knows it is there. It confirms the
+// sentences, picks the creature nearest the right edge, aims at it with a
+// reaction time and an error that grows in darkness and under poison, holds
+// its fire when an innocent stands in front, and calls the special weapon
+// and skill when they pay and hurt no innocent. Seeded: the same seed on the
+// same level gives the same game.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+
+class Gameboard;
+class Monster;
+
+class AutoPlayer {
+  public:
+    struct AimModel {
+        float reaction = 0.25f;      // seconds from picking a target to the shot
+        float error = 7.f;           // points, spread of the aim on the open board
+        float darkFactor = 1.8f;     // the spread in darkness
+        float poisonFactor = 1.5f;   // the spread under poison
+        float sentencePause = 0.6f;  // seconds to read a sentence
+    };
+
+    explicit AutoPlayer(std::uint64_t seed);
+    AutoPlayer(std::uint64_t seed, const AimModel& model);
+
+    // One frame of play on the board.
+    void step(Gameboard& board, float dt);
+
+    int shotsFired() const { return shots_; }
+
+  private:
+    std::uint32_t next();
+    float uniform();  // [0, 1)
+    float gaussian();
+    Monster* pickTarget(Gameboard& board) const;
+    bool innocentInFront(Gameboard& board, engine::Vec2 point, const Monster* target) const;
+    bool innocentNear(Gameboard& board, engine::Vec2 point, float radius) const;
+    void aimAt(Gameboard& board, engine::Vec2 point);
+    void useSpecials(Gameboard& board);
+    void releaseAll(Gameboard& board);
+
+    AimModel model_;
+    std::uint64_t state_;
+    float waited_ = 0.f;  // since the current target was picked, or the sentence shown
+    const Monster* target_ = nullptr;
+    engine::Vec2 aim_;
+    bool triggerDown_ = false;
+    float specialCooldown_ = 0.f;
+    int shots_ = 0;
+};
