@@ -106,7 +106,9 @@ void GameApplication::autoplayFrame(float dt) {
     if (!board) return;
     autoPlayer_->step(*board, dt);
     const GameboardState state = board->getState();
-    if (state != StateFinished && state != StateCongratulations) return;
+    // A win records its unlocking when the panel arrives: wait for its buttons.
+    const bool over = (state == StateFinished && board->getEndMenu()) || state == StateCongratulations;
+    if (!over) return;
     switch (board->getOutcome()) {
         case LevelOutcomeWon:
             exitCode_ = GameOptions::kExitWon;
