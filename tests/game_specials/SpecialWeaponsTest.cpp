@@ -158,7 +158,8 @@ TEST_F(SpecialWeapons, TheTimeGrenadeHoldsEveryCreatureThenLetsThemGo) {
     Monster* walker = put(b, MonsterTypeWerewolf, Vec2(300, y));
     auto* deformed = static_cast<Deformed*>(put(b, MonsterTypeDeformed, Vec2(500, y)));
     // About to reach the player: held, it never does.
-    Monster* nearEdge = put(b, MonsterTypeWerewolf, Vec2(width - 10, y));
+    Monster* nearEdge = put(b, MonsterTypeWerewolf, Vec2(width, y));
+    nearEdge->getSprite()->setPositionX(width - 45);  // under a second from the edge
     const int playerHealth = b->rules().playerHealth();
 
     throwAt(b, Vec2(400, y));
