@@ -245,9 +245,10 @@ TEST_F(SpecialWeapons, ABlastWhoseCreaturesDieWhileItHitsSkipsNobody) {
     for (Monster* z : zombies) EXPECT_TRUE(z->isDead());
     EXPECT_EQ(b->rules().monstersKilled() - killsBefore, 11);
     EXPECT_EQ(deformed->getHealth(), deformed->getMaxHealth()) << "50 of 50: it split";
-    for (const auto& m : b->getMonsters()) {
-        if (m->getKindTag() == Monster::kDeformedTag) EXPECT_EQ(m->getHealth(), m->getMaxHealth());
-    }
+    for (const auto& m : b->getMonsters())
+        if (m->getKindTag() == Monster::kDeformedTag) {
+            EXPECT_EQ(m->getHealth(), m->getMaxHealth());
+        }
 }
 
 }  // namespace
