@@ -426,6 +426,7 @@ TEST_F(ScreensTest, TheLoadingScreenIsDrawnBeforeTheBoardIsBuilt) {
 
 TEST_F(ScreensTest, WithoutABoardTheLoadingScreenReturnsToTheMainMenu) {
     launch();
+    ScreenGraph::replaceForTests(ScreenId::Gameboard, nullptr);
     testsupport::LogCapture log;
     director()->replaceScene(Loading::scene(0, 3));
     run(0.2f);
