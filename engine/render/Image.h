@@ -14,6 +14,13 @@
 //
 // Files carry straight alpha; premultiply() turns the pixels into the
 // premultiplied form the renderer blends with.
+//
+// Damaged files are refused, never drawn with wrong pixels: a failed chunk
+// CRC or zlib checksum, a palette index beyond a short palette, data that
+// ends early. Neither decoder trusts a declared size with memory: a picture
+// wider or taller than kMaxPictureSide is refused, one whose compressed data
+// is too short to hold its declared pixels is refused before any allocation,
+// and the page grows with the data actually decoded.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +31,10 @@ namespace engine {
 
 class Image {
   public:
-    static constexpr int kMaxSide = 16384;  // larger pictures are refused
+    static constexpr int kMaxSide = 16384;  // render targets beyond this are refused
+    // Decoded pictures beyond this are refused: the largest texture every
+    // device we target can bind (our largest page is 2048 wide).
+    static constexpr int kMaxPictureSide = 4096;
 
     int width = 0;
     int height = 0;
