@@ -142,6 +142,20 @@ UserSettings* UserSettings::sharedInstance() {
     return gInstance;
 }
 
+UserSettings::Batch::Batch() {
+    store()->beginBatch();
+}
+
+UserSettings::Batch::~Batch() {
+    if (open_) commit();
+}
+
+bool UserSettings::Batch::commit() {
+    if (!open_) return false;
+    open_ = false;
+    return store()->commitBatch();
+}
+
 void UserSettings::resetForTests() {
     if (gInstance) gInstance->release();
     gInstance = nullptr;

@@ -34,6 +34,22 @@ class UserSettings : public engine::Ref {
     static constexpr int kLevelsPerStage = 20;
 
     static UserSettings* sharedInstance();
+
+    // Changes that belong together (a purchase: the money and the item) reach
+    // the store as one transaction while a Batch lives: a crash keeps all of
+    // them or none. Getters see each change at once. Batches nest.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();  // commits, unless commit() already ran
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // True once the changes are on disk.
+        bool commit();
+
+      private:
+        bool open_ = true;
+    };
     // Drops the instance; the next sharedInstance() reads the store again.
     static void resetForTests();
 

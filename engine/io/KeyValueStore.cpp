@@ -219,6 +219,7 @@ void KeyValueStore::close() {
                    pending_.size());
     }
     pending_.clear();
+    batchDepth_ = 0;
     closeDatabase();
 }
 
@@ -328,6 +329,7 @@ bool KeyValueStore::writePending() {
 bool KeyValueStore::store(const std::string& key, Value value) {
     ensureOpen();
     pending_[key] = std::move(value);
+    if (batchDepth_ > 0) return false;  // written by commitBatch()
     if (!db_) {
         logWarning(kTag, "key '%s' kept in memory only: no store is open", key.c_str());
         return false;
@@ -420,14 +422,28 @@ bool KeyValueStore::hasKey(const std::string& key) {
 bool KeyValueStore::removeKey(const std::string& key) {
     ensureOpen();
     pending_[key] = std::nullopt;
-    if (!db_) return false;
+    if (!db_ || batchDepth_ > 0) return false;
     return writePending();
 }
 
 bool KeyValueStore::flush() {
     ensureOpen();
-    if (!db_) return false;
+    if (!db_ || batchDepth_ > 0) return false;
     return writePending();
+}
+
+void KeyValueStore::beginBatch() {
+    ensureOpen();
+    ++batchDepth_;
+}
+
+bool KeyValueStore::commitBatch() {
+    if (batchDepth_ == 0) {
+        logWarning(kTag, "commitBatch() without beginBatch()");
+        return flush();
+    }
+    if (--batchDepth_ > 0) return false;
+    return flush();
 }
 
 }  // namespace engine

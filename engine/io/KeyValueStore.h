@@ -14,6 +14,10 @@
 //   stored is logged, returns false, stays visible to gets for this session
 //   and is retried by the next flush() or write.
 // - flush() returns true when everything set so far is on disk.
+// - Between beginBatch() and commitBatch() setters and flush() only collect
+//   their changes (gets see them at once); commitBatch() writes them all in
+//   one transaction, so a crash keeps all of them or none. Batches nest: only
+//   the outermost commit writes.
 // - Opening checks the file (quick_check). A file that cannot be used for
 //   what it holds (damaged, not a database, an unsupported format, a table
 //   that is not ours) is renamed aside with its -wal and -shm files
@@ -76,6 +80,12 @@ class KeyValueStore {
     bool removeKey(const std::string& key);
     bool flush();
 
+    void beginBatch();
+    // True once the batch's changes are on disk (always false for an inner batch
+    // of a nested pair, whose changes wait for the outermost commit).
+    bool commitBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
   private:
     enum class Kind { Integer = 1, Bool = 2, Float = 3, String = 4 };
     struct Value {
@@ -100,6 +110,7 @@ class KeyValueStore {
     sqlite3_stmt* remove_ = nullptr;
     std::string path_;
     bool triedDefault_ = false;
+    int batchDepth_ = 0;
     // Changes not yet on disk (nullopt = removal), served to gets first.
     std::map<std::string, std::optional<Value>> pending_;
 };
