@@ -3,12 +3,15 @@
 
 #include <array>
 
+#include "armory/Armory.h"
 #include "board/Gameboard.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "menus/Credits.h"
 #include "menus/Loading.h"
 #include "menus/MainMenu.h"
+#include "menus/Settings.h"
 #include "menus/SelectLevel.h"
 #include "menus/SelectMode.h"
 #include "menus/SelectStage.h"
@@ -36,9 +39,9 @@ Table builtIn() {
         {"level selection", [](const ScreenArgs& a) { return SelectLevel::scene(a.stage); }},
         {"the loading screen", [](const ScreenArgs& a) { return Loading::scene(a.stage, a.level); }},
         {"the game board", [](const ScreenArgs& a) { return Gameboard::scene(a.stage, a.level); }},
-        {"the Armory", nullptr},
-        {"the settings screen", nullptr},
-        {"the credits", nullptr},
+        {"the Armory", [](const ScreenArgs&) { return Armory::scene(); }},
+        {"the settings screen", [](const ScreenArgs&) { return Settings::scene(); }},
+        {"the credits", [](const ScreenArgs&) { return Credits::scene(); }},
         {"the tutorial", [](const ScreenArgs& a) { return Tutorial::scene(a.stage, a.level); }},
     }};
 }
