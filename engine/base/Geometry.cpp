@@ -1,6 +1,7 @@
 #include "engine/base/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,15 +30,17 @@ Rect AffineTransform::apply(const Rect& r) const {
                  apply(Vec2(r.minX(), r.maxY())), apply(Vec2(r.maxX(), r.maxY()))};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
     }
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& o) const {
-    return {a * o.a + c * o.b,  b * o.a + d * o.b,  a * o.c + c * o.d,
-            b * o.c + d * o.d,  a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {
@@ -52,13 +55,17 @@ std::string toString(Vec2 p) {
     std::snprintf(buf, sizeof buf, "{%g,%g}", p.x, p.y);
     return buf;
 }
-std::string toString(Size s) { return toString(Vec2(s.width, s.height)); }
+std::string toString(Size s) {
+    return toString(Vec2(s.width, s.height));
+}
 std::string toString(const Rect& r) {
     return "{" + toString(r.origin) + "," + toString(r.size) + "}";
 }
 
 namespace {
-// Collects the numbers of a brace expression, ignoring braces, commas and spaces.
+// Collects the numbers of a brace expression, ignoring braces, commas and
+// spaces. Infinity, NaN and numbers beyond float's range do not parse: no
+// caller can place, size or cast them.
 bool parseNumbers(const std::string& text, float* out, int count) {
     int found = 0;
     const char* s = text.c_str();
@@ -66,12 +73,24 @@ bool parseNumbers(const std::string& text, float* out, int count) {
     bool sawBrace = false;
     while (*s) {
         char ch = *s;
-        if (ch == '{') { ++depth; sawBrace = true; ++s; continue; }
-        if (ch == '}') { --depth; ++s; continue; }
-        if (ch == ',' || ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') { ++s; continue; }
+        if (ch == '{') {
+            ++depth;
+            sawBrace = true;
+            ++s;
+            continue;
+        }
+        if (ch == '}') {
+            --depth;
+            ++s;
+            continue;
+        }
+        if (ch == ',' || ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+            ++s;
+            continue;
+        }
         char* end = nullptr;
         float v = std::strtof(s, &end);
-        if (end == s || found >= count) return false;
+        if (end == s || found >= count || !std::isfinite(v)) return false;
         out[found++] = v;
         s = end;
     }

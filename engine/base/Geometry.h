@@ -20,8 +20,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(Vec2 o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(Vec2 o) const { return !(*this == o); }
 
@@ -60,13 +68,13 @@ struct Rect {
     constexpr float maxY() const { return origin.y + size.height; }
     constexpr float midY() const { return origin.y + size.height * 0.5f; }
 
-    constexpr bool containsPoint(Vec2 p) const {       // edges inclusive
+    constexpr bool containsPoint(Vec2 p) const {  // edges inclusive
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
     constexpr bool intersectsRect(const Rect& r) const {
         return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
     }
-    Rect intersection(const Rect& r) const;             // empty (zero size) when apart
+    Rect intersection(const Rect& r) const;  // empty (zero size) when apart
     Rect unionWith(const Rect& r) const;
     constexpr bool operator==(const Rect& r) const { return origin == r.origin && size == r.size; }
     constexpr bool operator!=(const Rect& r) const { return !(*this == r); }
@@ -82,7 +90,7 @@ struct AffineTransform {
     static AffineTransform rotation(float radiansCcw);
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Rect apply(const Rect& r) const;                    // bounding box of the transformed rect
+    Rect apply(const Rect& r) const;  // bounding box of the transformed rect
     // this * o: apply o first, then this
     AffineTransform concat(const AffineTransform& o) const;
     AffineTransform inverse() const;
@@ -95,12 +103,17 @@ std::string toString(Vec2 p);
 std::string toString(Size s);
 std::string toString(const Rect& r);
 
-// Parses "{x,y}", "{w,h}" and "{{x,y},{w,h}}" (spaces allowed); false if malformed.
+// Parses "{x,y}", "{w,h}" and "{{x,y},{w,h}}" (spaces allowed); false if
+// malformed or if a number is not finite.
 bool parseVec2(const std::string& text, Vec2& out);
 bool parseSize(const std::string& text, Size& out);
 bool parseRect(const std::string& text, Rect& out);
 
-constexpr float degreesToRadians(float deg) { return deg * 3.14159265358979323846f / 180.f; }
-constexpr float radiansToDegrees(float rad) { return rad * 180.f / 3.14159265358979323846f; }
+constexpr float degreesToRadians(float deg) {
+    return deg * 3.14159265358979323846f / 180.f;
+}
+constexpr float radiansToDegrees(float rad) {
+    return rad * 180.f / 3.14159265358979323846f;
+}
 
 }  // namespace engine

@@ -190,7 +190,12 @@ double PlistValue::asDouble(double def) const {
 
 float PlistValue::asFloat(float def) const {
     double d = 0;
-    return tryDouble(d) ? static_cast<float>(d) : def;
+    if (!tryDouble(d)) return def;
+    // Beyond float's range the conversion is undefined: such text reads as
+    // the infinity of its sign, as strtof gives, for the caller's range check.
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
 }
 
 bool PlistValue::asBool(bool def) const {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderCaches.h"
 #include "engine/render/TextureCache.h"
 
@@ -21,6 +22,14 @@ std::string withExtension(const std::string& path, const std::string& ext) {
     std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
     return path.substr(0, dot) + ext;
+}
+
+// Offsets and source sizes beyond a page side are authoring slips; bounding
+// them keeps every later sum and int conversion inside its type.
+constexpr float kMaxExtent = float(Image::kMaxSide);
+
+bool withinExtent(float v) {
+    return v >= -kMaxExtent && v <= kMaxExtent;
 }
 
 struct ParsedFrame {
@@ -47,15 +56,18 @@ bool parseFrame(const std::string& name, const PlistValue& entry, ParsedFrame& o
         return false;
     }
     out.offset = Vec2();
-    if (entry.hasKey("offset") && !parseVec2(entry.stringForKey("offset"), out.offset)) {
-        fault = "frame '" + name + "' has a malformed offset ('" + entry.stringForKey("offset") + "')";
+    if (entry.hasKey("offset") && (!parseVec2(entry.stringForKey("offset"), out.offset) ||
+                                   !withinExtent(out.offset.x) || !withinExtent(out.offset.y))) {
+        fault = "frame '" + name + "' has a malformed \"offset\" ('" + entry.stringForKey("offset") + "')";
         return false;
     }
     out.sourceSize = out.rect.size;
-    if (entry.hasKey("sourceSize") && (!parseSize(entry.stringForKey("sourceSize"), out.sourceSize) ||
-                                       out.sourceSize.width <= 0 || out.sourceSize.height <= 0)) {
-        fault =
-            "frame '" + name + "' has a malformed sourceSize ('" + entry.stringForKey("sourceSize") + "')";
+    if (entry.hasKey("sourceSize") &&
+        (!parseSize(entry.stringForKey("sourceSize"), out.sourceSize) || out.sourceSize.width <= 0 ||
+         out.sourceSize.height <= 0 || !withinExtent(out.sourceSize.width) ||
+         !withinExtent(out.sourceSize.height))) {
+        fault = "frame '" + name + "' has a malformed \"sourceSize\" ('" + entry.stringForKey("sourceSize") +
+                "')";
         return false;
     }
     return true;
@@ -141,11 +153,18 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* tex
             return false;
         }
     }
-    Size declared;
-    if (parseSize(metadata.stringForKey("size"), declared) &&
-        (int(declared.width) != texture->getPixelsWide() || int(declared.height) != texture->getPixelsHigh()))
-        logWarning("SpriteFrames", "%s: metadata size %s differs from the page's %dx%d", plist.c_str(),
-                   toString(declared).c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+    // The page itself is the truth; a declared size only earns a warning.
+    if (metadata.hasKey("size")) {
+        const std::string text = metadata.stringForKey("size");
+        const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        Size declared;
+        if (!parseSize(text, declared) || !withinExtent(declared.width) || !withinExtent(declared.height))
+            logWarning("SpriteFrames", "%s: metadata \"size\" '%s' is not a size; the page's %dx%d is used",
+                       plist.c_str(), text.c_str(), w, h);
+        else if (declared.width != float(w) || declared.height != float(h))
+            logWarning("SpriteFrames", "%s: metadata size %s differs from the page's %dx%d", plist.c_str(),
+                       toString(declared).c_str(), w, h);
+    }
 
     std::vector<std::string>& names = framesOfFile_[plist];
     names.clear();

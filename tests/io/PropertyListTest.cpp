@@ -117,6 +117,10 @@ TEST(PropertyList, ConvertsLeafTextByTheDocumentedRules) {
     EXPECT_EQ(PlistValue::makeData("abc").asString(), "YWJj");
     EXPECT_EQ(PlistValue::makeArray().asInt(3), 3);
     EXPECT_TRUE(std::isnan(PlistValue::makeRealText("nan").asDouble()));
+    // Beyond float's range: infinity of the sign, for the caller's range check to refuse.
+    EXPECT_EQ(PlistValue::makeRealText("1e308").asFloat(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlistValue::makeRealText("-1e39").asFloat(), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlistValue::makeRealText("3.4e38").asFloat(), 3.4e38f);
 }
 
 // Refused files: an empty dict and exactly one warning naming the file and the fault.

@@ -250,6 +250,24 @@ TEST_F(CachesTest, MissingFramesAndMalformedSheets) {
         {"nopage.plist", variant("page.png", "missing.png"), "missing.png"},
         {"escape.plist", variant("page.png", "../../page.png"), "page.png"},
         {"format3.plist", variant("<integer>2</integer>", "<integer>3</integer>"), "format"},
+        // Numbers that are not finite, or beyond any page, never reach a cast.
+        {"nanrect.plist", variant("{{4,0},{4,4}}</string><key>offset", "{{4,0},{nan,4}}</string><key>offset"),
+         "corner.png' has no valid \"frame\""},
+        {"infrect.plist",
+         variant("{{0,0},{8,8}}</string><key>offset", "{{0,0},{1e39,8}}</string><key>offset"),
+         "full.png' has no valid \"frame\""},
+        {"hugerect.plist",
+         variant("{{4,0},{4,4}}</string><key>offset", "{{1e30,0},{4,4}}</string><key>offset"), "outside"},
+        {"infoffset.plist", variant("{2,2}", "{inf,2}"), "\"offset\""},
+        {"hugeoffset.plist", variant("{2,2}", "{2,1e30}"), "\"offset\""},
+        {"nansource.plist",
+         variant("<string>{8,8}</string></dict>\n  <key>corner",
+                 "<string>{8,nan}</string></dict>\n  <key>corner"),
+         "\"sourceSize\""},
+        {"hugesource.plist",
+         variant("<string>{8,8}</string></dict>\n  <key>corner",
+                 "<string>{3e9,8}</string></dict>\n  <key>corner"),
+         "\"sourceSize\""},
     };
     for (const Case& c : cases) {
         root.write(c.name, c.text);
@@ -257,6 +275,15 @@ TEST_F(CachesTest, MissingFramesAndMalformedSheets) {
         EXPECT_FALSE(frames->addSpriteFramesWithFile(c.name)) << c.name;
         EXPECT_TRUE(log.hasWarning({c.name, c.fault})) << c.name;
         EXPECT_EQ(frames->count(), 0u) << c.name << ": a bad sheet adds nothing";
+    }
+    // A declared page size that is no size is reported; the page itself is used.
+    for (const char* size : {"{nan,8}", "{1e30,8}", "{8,-inf}"}) {
+        root.write("badsize.plist", variant("<key>size</key><string>{8,8}</string>",
+                                            std::string("<key>size</key><string>") + size + "</string>"));
+        testsupport::LogCapture log;
+        EXPECT_TRUE(frames->addSpriteFramesWithFile("badsize.plist")) << size;
+        EXPECT_TRUE(log.hasWarning({"badsize.plist", "metadata \"size\"", size, "8x8"})) << size;
+        frames->removeSpriteFrames();
     }
     testsupport::LogCapture log;
     EXPECT_FALSE(frames->addSpriteFramesWithFile("absent.plist"));
