@@ -109,6 +109,7 @@ bool BitmapFont::parseText(const std::string& text, const std::string& folder, b
             logWarning("Font", "%s: line %d: %s; line skipped", name_.c_str(), lineNo, why.c_str());
     };
     bool haveCommon = false;
+    int declaredGlyphs = -1;  // "chars count=", when the writer gave it
     std::size_t start = 0;
     int lineNo = 0;
     while (start <= text.size()) {
@@ -158,6 +159,11 @@ bool BitmapFont::parseText(const std::string& text, const std::string& folder, b
             }
             if (pageFiles_.size() <= std::size_t(id)) pageFiles_.resize(std::size_t(id) + 1);
             pageFiles_[std::size_t(id)] = file->second;
+        } else if (line.tag == "chars") {
+            if (!num("count", declaredGlyphs, true) || declaredGlyphs < 0) {
+                bad(lineNo, "chars line without a count");
+                declaredGlyphs = -1;
+            }
         } else if (line.tag == "char") {
             Glyph g;
             int id = 0;
@@ -180,7 +186,7 @@ bool BitmapFont::parseText(const std::string& text, const std::string& folder, b
             }
             kernings_[(std::uint64_t(std::uint32_t(first)) << 32) | std::uint32_t(second)] = amount;
         }
-        // other lines (chars count=, kernings count=, writer extensions) carry nothing we need
+        // other lines (kernings count=, writer extensions) carry nothing we need
         if (end >= text.size()) break;
     }
     if (malformed > kMaxLoggedLines)
@@ -228,6 +234,10 @@ bool BitmapFont::parseText(const std::string& text, const std::string& folder, b
             ++it;
         }
     }
+    // A file cut short still parses; only its declared count tells.
+    if (declaredGlyphs >= 0 && glyphs_.size() < std::size_t(declaredGlyphs))
+        logWarning("Font", "%s: declares %d glyphs but has %zu usable; labels miss the others", name_.c_str(),
+                   declaredGlyphs, glyphs_.size());
     if (glyphs_.empty()) logWarning("Font", "%s: no glyphs; labels in this font show nothing", name_.c_str());
     return true;
 }

@@ -5,7 +5,7 @@
 //   info     face, size                       (optional)
 //   common   lineHeight (required, > 0), base, scaleW, scaleH, pages
 //   page     id, file (required; relative to the .fnt's folder)
-//   chars    count                           (ignored; some writers omit it)
+//   chars    count                           (optional; some writers omit it)
 //   char     id, x, y, width, height (required), xoffset, yoffset, xadvance, page
 //   kerning  first, second, amount
 // ids are Unicode code points. Metrics are in pixels of the page.
@@ -14,6 +14,8 @@
 // - A malformed line (a missing or non-numeric required value, a char on an
 //   unknown page or outside its page) is skipped with a log line naming the
 //   file and the line number; the rest of the font is used.
+// - A font with fewer usable glyphs than its chars count declares (a file
+//   cut short, glyphs skipped) is used and reported in one log line.
 // - A file that cannot be used at all (missing, no common line, no page, a
 //   page picture that does not load) gives null and one log line.
 // - load() caches fonts by file name; removeUnusedFonts() drops those no

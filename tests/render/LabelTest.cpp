@@ -197,3 +197,17 @@ TEST_F(LabelTest, MalformedFontFiles) {
     }
     EXPECT_EQ(Label::create("AB", "absent.fnt")->getString(), "AB");
 }
+
+TEST_F(LabelTest, AFontShortOfTheGlyphsItDeclaresIsReported) {
+    testsupport::LogCapture log;
+    ASSERT_NE(BitmapFont::load("blocks.fnt"), nullptr);
+    EXPECT_FALSE(log.hasWarning({"blocks.fnt"})) << "all four declared glyphs are there";
+    // The same file having lost its last glyph lines.
+    std::string cut = kFnt;
+    cut.erase(cut.find("char id=233"), cut.find("kernings") - cut.find("char id=233"));
+    write("cut.fnt", cut);
+    BitmapFont* font = BitmapFont::load("cut.fnt");
+    ASSERT_NE(font, nullptr) << "still used for what it has";
+    EXPECT_NE(font->glyph('A'), nullptr);
+    EXPECT_TRUE(log.hasWarning({"cut.fnt", "declares 4 glyphs", "has 2 usable"}));
+}
