@@ -138,6 +138,9 @@ TEST_F(BoardTest, ACreatureThatGetsThroughCostsHealthAndLeavesTheBoard) {
     engine::RefPtr<Monster> zombie = b->getMonsters().front();
     const int damage = zombie->getDamage();
     const float width = director()->getWinSize().width;
+    // Held still but for its periodic check, so its own steps do not move it.
+    zombie->getSprite()->stopAllActions();
+    zombie->startSchedules();
     zombie->getSprite()->setPositionX(width);
     step(framesFor(0.6f));
     EXPECT_EQ(b->rules().playerHealth(), 100) << "exactly at the edge it has not got through";

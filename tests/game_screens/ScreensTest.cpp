@@ -317,6 +317,9 @@ TEST_F(ScreensTest, TheMenuMusicKeepsPlayingWhenTheMenuIsOpenedAgain) {
 
 TEST_F(ScreensTest, TheMenuButtonsLeadOnAndStayWhileTheirScreensAreMissing) {
     launch();
+    // As if the settings and the selection screens were not in the game.
+    ScreenGraph::replaceForTests(ScreenId::Settings, nullptr);
+    ScreenGraph::replaceForTests(ScreenId::SelectMode, nullptr);
     director()->replaceScene(MainMenu::scene());
     step(1);
     MainMenu* menu = mainMenu();
