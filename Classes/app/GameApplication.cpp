@@ -1,7 +1,9 @@
 // GameApplication: launch, background and foreground (see GameApplication.h).
 #include "app/GameApplication.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/GameboardLifecycle.h"
@@ -14,6 +16,7 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -69,6 +72,17 @@ bool GameApplication::applicationDidFinishLaunching() {
                                   engine::ResolutionPolicy::NoBorder);
 
     engine::FileUtils::getInstance()->setSearchPaths({fit.resources->directory, kShadersDirectory});
+    // Without its picture folder the game would only show a black screen.
+    const std::filesystem::path pictures =
+        std::filesystem::path(engine::FileUtils::getInstance()->getResourceRoot()) / fit.resources->directory;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(pictures, ec)) {
+        engine::MessageBox::show("The game's content is missing: there is no folder " + pictures.string() +
+                                     ". Install the game again.",
+                                 "Hollowstrike", engine::MessageBox::Kind::Error);
+        exitCode_ = 1;
+        return false;
+    }
     director->setContentScaleFactor(fit.contentScaleFactor);
     director->setAnimationInterval(1.0 / 60.0);
     engine::logInfo(kTag, "frame %gx%g: canvas %gx%g, pictures \"%s\", content scale %g", frame.width,
