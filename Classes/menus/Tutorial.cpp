@@ -31,6 +31,7 @@ constexpr const char* kTimerKey = "showTutorial1";
 constexpr const char* kCaptionFont = "dialogsFont.fnt";
 constexpr const char* kButtonsFont = "buttonsFont.fnt";
 constexpr const char* kButtonSound = "fx_level_button.ogg";
+constexpr const char* kPagesPlist = "tutorial.plist";
 constexpr float kCaptionMargin = 15.f;
 constexpr int kBackgroundZ = -1000;
 constexpr int kMockupZ = 10;
@@ -63,7 +64,7 @@ bool Tutorial::init(int stage, int level) {
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, kBackgroundZ);
 
-    frames->addSpriteFramesWithFile("tutorial.plist");
+    frames->addSpriteFramesWithFile(kPagesPlist);
     frames->addSpriteFramesWithFile("hud.plist");
     hudMockup_ = SpriteBatchNode::create(kMockupTexture, kMockupCapacity);
     frames->addSpriteFramesWithFile("menus.plist");
@@ -126,6 +127,10 @@ void Tutorial::layOutMockup() {
 void Tutorial::showPage(int page) {
     const std::string n = std::to_string(page);
     const std::string text = LocalizedStrings::getLocalizedString("tutorial" + n);
+    // The screen that opened the tutorial dropped, after the scene change,
+    // every picture nothing showed yet, the pages among them: the sheet
+    // comes back for what is missing.
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPagesPlist);
     if (!picture_) {
         const Size win = Director::getInstance()->getWinSize();
         picture_ = Sprite::createWithSpriteFrameName("tutorial" + n + ".png");
