@@ -1,14 +1,30 @@
 # Sanitized builds (HS_SANITIZE, the asan preset): compiler and linker flags for
 # everything, and SanitizerDefaults.c linked into every executable.
 
+# A fuzzing build (HS_FUZZ, clang) instruments everything for coverage and
+# checks it with address and undefined: the content fuzz targets link the
+# regular engine and game libraries.
+if(HS_FUZZ)
+  if(NOT HS_SANITIZE)
+    set(HS_SANITIZE address,undefined)
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(NOT HS_SANITIZE)
   function(hs_link_sanitizer_defaults)
   endfunction()
   return()
 endif()
 
-add_compile_options(-fsanitize=${HS_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-add_link_options(-fsanitize=${HS_SANITIZE})
+# GCC leaves float-cast-overflow out of "undefined"; a float from a content
+# file cast to int out of range is exactly the fault the sanitized run is for.
+set(HS_SANITIZE_ALL ${HS_SANITIZE})
+if(HS_SANITIZE MATCHES "undefined")
+  string(APPEND HS_SANITIZE_ALL ",float-cast-overflow")
+endif()
+add_compile_options(-fsanitize=${HS_SANITIZE_ALL} -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+add_link_options(-fsanitize=${HS_SANITIZE_ALL})
 
 # The runtime reads these before its shadow memory is set up: not instrumented.
 add_library(hs_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.c)
