@@ -24,6 +24,12 @@
 
 using namespace engine;
 
+// The freeze's timer and the air strike's burn run on the special weapon and
+// the special skill, children of the board, never on the board itself: a
+// board with actions of its own would outlive its display when the level is
+// left while they run (the action manager hands its last targets to the
+// autorelease pool).
+
 namespace {
 
 constexpr const char* kTag = "Gameboard";
@@ -314,8 +320,8 @@ void Gameboard::hurtAndFreezeAll() {
         }
     }
     if (freeze > 0.f)
-        runAction(Sequence::create(DelayTime::create(freeze),
-                                   CallFunc::create(this, [this] { resumeAllMonstersActions(); })));
+        specialWeapon_->runAction(Sequence::create(
+            DelayTime::create(freeze), CallFunc::create(this, [this] { resumeAllMonstersActions(); })));
 }
 
 void Gameboard::makePermanentDamage(Node* area) {
@@ -348,16 +354,19 @@ void Gameboard::shootSpecialSkill() {
         if (!burns || i != n - 1) continue;
         // A new burn replaces a running one and runs its full length; its
         // clock starts at the press, not at the landings.
-        if (bombingAction_) stopAction(bombingAction_.get());
+        if (bombingAction_) specialSkill_->stopAction(bombingAction_.get());
+        // The board keeps the burn (bombingAction_), so the burn's steps do
+        // not keep the board: that would be a cycle. They run on the special
+        // skill, which the board's clean-up stops with it.
         const int ticks = static_cast<int>(specialSkill_->getFireDuration());
         std::vector<FiniteTimeAction*> burn;
         if (ticks > 0)
-            burn.push_back(Repeat::create(
-                Sequence::create(DelayTime::create(kBurnTick),
-                                 CallFunc::create(this, [this] { makePermanentBombingDamage(); })),
-                static_cast<unsigned>(ticks)));
-        burn.push_back(CallFunc::create(this, [this] { clearBombingAction(); }));
-        bombingAction_ = runAction(Sequence::createWithVector(burn));
+            burn.push_back(
+                Repeat::create(Sequence::create(DelayTime::create(kBurnTick),
+                                                CallFunc::create([this] { makePermanentBombingDamage(); })),
+                               static_cast<unsigned>(ticks)));
+        burn.push_back(CallFunc::create([this] { clearBombingAction(); }));
+        bombingAction_ = specialSkill_->runAction(Sequence::createWithVector(burn));
     }
 }
 

@@ -133,4 +133,24 @@ TEST_F(AirStrike, CreaturesDyingDuringAStrikeOrItsBurnAreNeitherSkippedNorCounte
               seen.size() - b->getMonsters().size());
 }
 
+TEST_F(AirStrike, LeavingTheLevelDuringAFreezeAndABurnLeavesNothingBehind) {
+    // Run under the sanitizers this shows that the board, its display and
+    // the running effects go together, with no call into a freed board.
+    Equipment e;
+    e.weapon = SpecialWeaponTypeTimeGrenade;
+    e.skill = SpecialSkillTypeNuclearBomb;
+    Gameboard* b = play(e);
+    ASSERT_NE(b, nullptr);
+    putInStrip(b, MonsterTypeDemon, 3);
+    throwAt(b, Vec2(400, bandMiddle(b)));
+    callAirStrike(b);
+    step(framesFor(1.5f));
+    ASSERT_TRUE(b->monstersFrozen());
+    ASSERT_NE(b->getBombingAction(), nullptr);
+    b->exitGame(nullptr);
+    step(framesFor(1.f));
+    EXPECT_EQ(board(), nullptr);
+    engine::Director::resetForTests();
+}
+
 }  // namespace
