@@ -34,6 +34,8 @@ AutoPlayer::AutoPlayer(std::uint64_t seed) : AutoPlayer(seed, AimModel{}) {}
 
 AutoPlayer::AutoPlayer(std::uint64_t seed, const AimModel& model) : model_(model), state_(seed * 2 + 1) {}
 
+AutoPlayer::~AutoPlayer() = default;
+
 std::uint32_t AutoPlayer::next() {
     state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<std::uint32_t>(state_ >> 32);
@@ -146,7 +148,45 @@ void AutoPlayer::useSpecials(Gameboard& board) {
     specialCooldown_ = 1.5f;
 }
 
+void AutoPlayer::tallyShots(Gameboard& board) {
+    Weapon* weapon = board.getWeapon();
+    if (!weapon || watchedAmmo_ < 0) return;
+    // At most one shot leaves between two looks: a press, or one beat of a
+    // held automatic weapon (a reload may have refilled the load meanwhile).
+    const int ammo = weapon->getAmmo();
+    const int magazine = weapon->getMagazine();
+    const bool shot = ammo == watchedAmmo_ - 1 || (watchedAmmo_ == 0 && magazine > 1 && ammo == magazine - 1);
+    if (shot) {
+        ++weaponShots_;
+        if (watched_ && (watched_->isDead() || watched_->getHealth() < watchedHealth_)) ++weaponHits_;
+    }
+    watchedAmmo_ = -1;
+    watched_ = nullptr;
+}
+
+void AutoPlayer::watch(Gameboard& board) {
+    Weapon* weapon = board.getWeapon();
+    watchedAmmo_ = weapon ? weapon->getAmmo() : -1;
+    watched_ = nullptr;
+    for (const engine::RefPtr<Monster>& m : board.getMonsters())
+        if (m.get() == target_) watched_ = m;
+    watchedHealth_ = watched_ ? watched_->getHealth() : 0;
+}
+
 void AutoPlayer::step(Gameboard& board, float dt) {
+    if (board.getState() != StatePlaying || board.getPauseMenu()) {
+        watchedAmmo_ = -1;
+        watched_ = nullptr;
+        play(board, dt);
+        return;
+    }
+    playSeconds_ += dt;
+    tallyShots(board);
+    play(board, dt);
+    watch(board);
+}
+
+void AutoPlayer::play(Gameboard& board, float dt) {
     waited_ += dt;
     specialCooldown_ = std::max(0.f, specialCooldown_ - dt);
     switch (board.getState()) {
@@ -176,7 +216,10 @@ void AutoPlayer::step(Gameboard& board, float dt) {
         releaseAll(board);
         target_ = pickTarget(board);
         waited_ = 0.f;
-        if (!target_) return;
+        if (!target_) {
+            idleSeconds_ += dt;
+            return;
+        }
     }
     const Monster* target = target_;
     float spread = model_.error;
@@ -201,7 +244,9 @@ void AutoPlayer::step(Gameboard& board, float dt) {
     }
     if (weapon->isAutomatic()) {
         if (!triggerDown_) {
+            watch(board);
             board.actionButtonPressed(ActionButtonShoot);
+            tallyShots(board);
             triggerDown_ = true;
             ++shots_;
         }
@@ -212,7 +257,9 @@ void AutoPlayer::step(Gameboard& board, float dt) {
         releaseAll(board);
         return;
     }
+    watch(board);
     board.actionButtonPressed(ActionButtonShoot);
+    tallyShots(board);
     triggerDown_ = true;
     ++shots_;
 }

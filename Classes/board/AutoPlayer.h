@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 class Gameboard;
 class Monster;
@@ -27,11 +28,22 @@ class AutoPlayer {
 
     explicit AutoPlayer(std::uint64_t seed);
     AutoPlayer(std::uint64_t seed, const AimModel& model);
+    ~AutoPlayer();
 
     // One frame of play on the board.
     void step(Gameboard& board, float dt);
 
     int shotsFired() const { return shots_; }
+
+    // What a balance run measures. Shots are the normal weapon's shots that
+    // left it (an automatic weapon's held burst counts each one), hits those
+    // that took health off the creature aimed at; idle time is time of play
+    // with no creature on screen to aim at.
+    int weaponShots() const { return weaponShots_; }
+    int weaponHits() const { return weaponHits_; }
+    float hitRate() const { return weaponShots_ > 0 ? static_cast<float>(weaponHits_) / weaponShots_ : 0.f; }
+    float playSeconds() const { return playSeconds_; }
+    float idleSeconds() const { return idleSeconds_; }
 
   private:
     std::uint32_t next();
@@ -43,6 +55,11 @@ class AutoPlayer {
     void aimAt(Gameboard& board, engine::Vec2 point);
     void useSpecials(Gameboard& board);
     void releaseAll(Gameboard& board);
+    // Counts the shots that left the weapon since the last look, and whether
+    // the creature aimed at lost health meanwhile.
+    void tallyShots(Gameboard& board);
+    void watch(Gameboard& board);
+    void play(Gameboard& board, float dt);
 
     AimModel model_;
     std::uint64_t state_;
@@ -52,4 +69,13 @@ class AutoPlayer {
     bool triggerDown_ = false;
     float specialCooldown_ = 0.f;
     int shots_ = 0;
+
+    // Measurements.
+    engine::RefPtr<Monster> watched_;  // the target when last looked at
+    int watchedHealth_ = 0;
+    int watchedAmmo_ = -1;  // -1: nothing watched
+    int weaponShots_ = 0;
+    int weaponHits_ = 0;
+    float playSeconds_ = 0.f;
+    float idleSeconds_ = 0.f;
 };

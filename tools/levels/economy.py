@@ -4,6 +4,10 @@ docs/level-design.md: the money a player who wins every level once earns, per
 level and by the end of each stage, against the planned Armory purchases.
 
     economy.py [--resources DIR]   (default: Resources/ of the repository)
+    economy.py --loadout [--write]  the planned purchases and how many of them
+                                    the player owns at the start of each level,
+                                    for the balance run (tools/levels/loadout.txt;
+                                    --check: exit 1 when that file is out of date)
 
 It reads the level files themselves, with the creatures' rewards and the
 Armory's prices of catalogue.py. Money of a level = rewards of the creatures
@@ -147,10 +151,74 @@ def tables(resources, heading="###"):
     return out
 
 
+# The game's type numbers of the Armory's items (EquipmentTypes.h): slot and number.
+EQUIPMENT_TYPES = {
+    "Rifle": ("weapon", 1), "Shotgun": ("weapon", 2), "Assault rifle": ("weapon", 3), "SMG": ("weapon", 4),
+    "Minigun": ("weapon", 5), "Plasma gun": ("weapon", 6),
+    "Grenade": ("special", 1), "Missile launcher": ("special", 2), "Napalm grenade": ("special", 3),
+    "Time grenade": ("special", 4), "Nuclear grenade": ("special", 5),
+    "Bombardment": ("skill", 1), "Napalm bomb": ("skill", 2), "Nuclear bomb": ("skill", 3),
+}
+# The player the plan is made for kills most, not all: the share of the kill money it counts on.
+KILL_SHARE = 0.8
+LOADOUT = os.path.join(HERE, "loadout.txt")
+
+
+def owned_counts(per_level):
+    """How many planned purchases (in plan order) are owned at the start of each level: a purchase
+    is made as soon as the money earned so far (prizes, and KILL_SHARE of the kills) pays for it
+    and everything before it, and not before its stage."""
+    counts = []
+    earned = 0.0
+    owned = 0
+    cost = 0
+    for stage, _level, _kind, kills, prize in per_level:
+        while owned < len(design.PLAN) and design.PLAN[owned][0] <= stage and \
+                earned >= cost + price(design.PLAN[owned][1], design.PLAN[owned][2]):
+            cost += price(design.PLAN[owned][1], design.PLAN[owned][2])
+            owned += 1
+        counts.append(owned)
+        earned += KILL_SHARE * kills + prize
+    return counts
+
+
+def loadout_text(resources):
+    per_level = read_levels(resources)
+    out = ["# Written by tools/levels/economy.py --loadout --write from the plan of design.py and the",
+           "# level files; read by hollowstrike-tool balance. A purchase is made once %d %% of the kill" %
+           round(KILL_SHARE * 100),
+           "# money and the prizes so far pay for it and all before it, not before its stage.",
+           "# buy SLOT TYPE UPGRADE NAME (in plan order); owned STAGE LEVEL COUNT (zero-based)"]
+    for _stage, item, step in design.PLAN:
+        slot, number = EQUIPMENT_TYPES[item]
+        out.append("buy %s %d %d %s" % (slot, number, step, step_name(item, step)))
+    for (stage, level, _kind, _kills, _prize), count in zip(per_level, owned_counts(per_level)):
+        out.append("owned %d %d %d" % (stage, level, count))
+    return "\n".join(out) + "\n"
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--resources", default=os.path.join(REPO, "Resources"))
+    ap.add_argument("--loadout", action="store_true")
+    ap.add_argument("--write", action="store_true")
+    ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
+    if args.loadout:
+        text = loadout_text(args.resources)
+        if args.check:
+            with open(LOADOUT, encoding="utf-8") as f:
+                if f.read() != text:
+                    print("economy: %s is out of date (run economy.py --loadout --write)" % LOADOUT,
+                          file=sys.stderr)
+                    return 1
+            return 0
+        if args.write:
+            with open(LOADOUT, "w", encoding="utf-8") as f:
+                f.write(text)
+        else:
+            sys.stdout.write(text)
+        return 0
     try:
         print("\n".join(tables(args.resources)))
     except ValueError as e:
