@@ -168,7 +168,7 @@ class Gameboard : public engine::Layer,
     const LevelRules& rules() const { return rules_; }
     LevelOutcome getOutcome() const { return outcome_; }
     int getStarsObtained() const { return starsObtained_; }
-    HeadUpDisplay* getHud() const { return hud_; }
+    HeadUpDisplay* getHud() const { return hud_.get(); }
     const std::vector<engine::RefPtr<Monster>>& getMonsters() const { return monsters_; }
     engine::Vec2 getCrosshairPosition() const { return crosshairPosition_; }
     Weapon* getWeapon() const { return weapon_; }
@@ -212,7 +212,9 @@ class Gameboard : public engine::Layer,
     LevelRules rules_;
     CreatureCatalogue creatures_;
     engine::RefPtr<LevelData> levelData_;
-    HeadUpDisplay* hud_ = nullptr;  // sibling in the scene, not owned
+    // The display is the board's sibling in the scene; the board keeps it too,
+    // because actions may keep the board alive past its scene.
+    engine::RefPtr<HeadUpDisplay> hud_;
     std::vector<engine::RefPtr<Monster>> monsters_;
     std::vector<engine::RefPtr<SpriteOrderZ>> items_;
 
