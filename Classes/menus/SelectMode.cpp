@@ -12,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "menus/FacebookPopUpLayer.h"
 #include "menus/SelectStageParts.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
@@ -25,11 +26,11 @@ constexpr const char* kTag = "SelectMode";
 constexpr const char* kBigFont = "buttonsBigFont.fnt";
 constexpr int kPopUpZ = 100;  // above everything of the screen
 
-// The game's share-for-reward pop-up. It is not part of the game yet: the
-// offer is logged and the screen stays as it is.
-Node* gameSharePopUp(SelectMode&) {
-    logWarning(kTag, "the share-for-reward pop-up is not part of the game yet: staying here");
-    return nullptr;
+// The game's share-for-reward pop-up, over the platform's social plug-in.
+Node* gameSharePopUp(SelectMode& owner) {
+    SelectMode* screen = &owner;  // the pop-up is the screen's child: the screen outlives it
+    return FacebookPopUpLayerBase::create(
+        [screen](FacebookPopUpLayerBase* popUp, bool accepted) { screen->popUpClosed(popUp, accepted); });
 }
 
 SelectMode::SharePopUpBuilder& sharePopUpBuilder() {

@@ -44,10 +44,10 @@ class SelectMode : public engine::Layer {
     // The share pop-up's call-back: it is removed and the menus answer again.
     void popUpClosed(engine::Node* popUp, bool accepted);
 
-    // The share-for-reward pop-up over this screen: a node that calls
-    // owner.popUpClosed(itself, accepted) when the player leaves it, or null
-    // when it cannot be shown. Tests put a stand-in here; null restores the
-    // game's own.
+    // The share-for-reward pop-up over this screen (the game's own is
+    // FacebookPopUpLayer): a node that calls owner.popUpClosed(itself,
+    // accepted) when the player leaves it, or null when it cannot be shown.
+    // Tests put a stand-in here; null restores the game's own.
     using SharePopUpBuilder = std::function<engine::Node*(SelectMode& owner)>;
     static void setSharePopUpBuilderForTests(SharePopUpBuilder builder);
 

@@ -12,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "menus/FacebookPopUpLayer.h"
 #include "menus/Loading.h"
 #include "menus/SelectLevel.h"
 #include "menus/SelectMode.h"
@@ -131,14 +132,25 @@ TEST_F(ModeAndTutorialTest, WhileTheShareOfferIsOpenTheScreensMenusDoNothing) {
     EXPECT_EQ(runningId(), ScreenId::MainMenu);
 }
 
-TEST_F(ModeAndTutorialTest, WithoutTheSharePopUpGetCoinsLogsAndTheMenusStayLive) {
+// The game's own offer: it opens over the screen, and its "no" gives the
+// screen back its menus.
+TEST_F(ModeAndTutorialTest, TheGamesShareOfferOpensAndItsNoGivesTheMenusBack) {
     open(ScreenId::SelectMode);
-    testsupport::LogCapture log;
-    tapButton(screen<SelectMode>()->modeMenu(), 2);
+    SelectMode* mode = screen<SelectMode>();
+    tapButton(mode->modeMenu(), 2);
     step(1);
-    EXPECT_TRUE(log.hasWarning({"share"}));
-    EXPECT_EQ(screen<SelectMode>()->sharePopUp(), nullptr);
-    tapButton(screen<SelectMode>()->modeMenu(), 0);
+    auto* popUp = dynamic_cast<FacebookPopUpLayerBase*>(mode->sharePopUp());
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_TRUE(popUp->canShare()) << "a fresh player is offered the share";
+    engine::MenuItem* no = nullptr;
+    for (engine::Node* child : popUp->buttons()->getChildren())
+        if (child->getTag() == FacebookPopUpLayerBase::kNoTag) no = dynamic_cast<engine::MenuItem*>(child);
+    ASSERT_NE(no, nullptr);
+    tap(centreOf(no));
+    step(1);
+    EXPECT_EQ(mode->sharePopUp(), nullptr);
+    EXPECT_EQ(popUp->getParent(), nullptr);
+    tapButton(mode->modeMenu(), 0);
     step(1);
     EXPECT_EQ(runningId(), ScreenId::SelectStage);
 }
