@@ -5,6 +5,7 @@
 
 #include "board/Gameboard.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/runtime/Director.h"
 #include "hud/HeadUpDisplay.h"
 #include "monsters/Monster.h"
@@ -18,10 +19,31 @@ using engine::Vec2;
 
 namespace {
 
+// Where the figure is drawn: the middle of the frame's opaque part (packed
+// frames are trimmed to it), a little below its centre, as a person aims.
+// Walking frames move the figure across its picture before the body
+// catches up, so the picture's own middle is often beside the figure.
 Vec2 centreOf(const Monster& m) {
-    const Rect box = m.getSprite()->getBoundingBox();
-    return Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height * 0.45f);
+    const engine::Sprite* body = m.getSprite();
+    const Rect box = body->getBoundingBox();
+    Vec2 centre(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    float height = box.size.height;
+    if (const engine::SpriteFrame* frame = body->displayFrame()) {
+        const Vec2 offset = frame->getOffset();
+        const engine::Size original = frame->getOriginalSize();
+        if (original.width > 0 && original.height > 0) {
+            const float sx = box.size.width / original.width, sy = box.size.height / original.height;
+            // A mirrored body shows the offset mirrored.
+            centre.x += (body->getScaleX() < 0 ? -offset.x : offset.x) * sx;
+            centre.y += offset.y * sy;
+            height = frame->getRect().size.height * sy;
+        }
+    }
+    return Vec2(centre.x, centre.y - height * 0.05f);
 }
+
+// How far inside the screen's edges the figure's middle must be to aim at it.
+constexpr float kScreenMargin = 12.f;
 
 // Creatures worth an explosive: the big ones, or a crowd.
 bool isHeavy(const Monster& m) {
@@ -61,6 +83,8 @@ Monster* AutoPlayer::pickTarget(Gameboard& board) const {
         const Rect box = m->getSprite()->getBoundingBox();
         const float x = box.origin.x + box.size.width;
         if (x < box.size.width * 0.3f || box.origin.x > width) continue;  // not on screen yet
+        const Vec2 figure = centreOf(*m);
+        if (figure.x < kScreenMargin || figure.x > width - kScreenMargin) continue;  // the figure is not
         // Nearest the player first; the big ones count as a bit nearer.
         const float score = x + (isHeavy(*m) ? width * 0.15f : 0.f);
         if (score > bestX) {
@@ -158,25 +182,29 @@ void AutoPlayer::tallyShots(Gameboard& board) {
     const bool shot = ammo == watchedAmmo_ - 1 || (watchedAmmo_ == 0 && magazine > 1 && ammo == magazine - 1);
     if (shot) {
         ++weaponShots_;
-        if (watched_ && (watched_->isDead() || watched_->getHealth() < watchedHealth_)) ++weaponHits_;
+        for (const Watched& w : watched_) {
+            if (w.creature->isDead() || w.creature->getHealth() < w.health) {
+                ++weaponHits_;
+                break;
+            }
+        }
     }
     watchedAmmo_ = -1;
-    watched_ = nullptr;
+    watched_.clear();
 }
 
 void AutoPlayer::watch(Gameboard& board) {
     Weapon* weapon = board.getWeapon();
     watchedAmmo_ = weapon ? weapon->getAmmo() : -1;
-    watched_ = nullptr;
+    watched_.clear();
     for (const engine::RefPtr<Monster>& m : board.getMonsters())
-        if (m.get() == target_) watched_ = m;
-    watchedHealth_ = watched_ ? watched_->getHealth() : 0;
+        if (!m->isDead() && !m->isHuman()) watched_.push_back({m, m->getHealth()});
 }
 
 void AutoPlayer::step(Gameboard& board, float dt) {
     if (board.getState() != StatePlaying || board.getPauseMenu()) {
         watchedAmmo_ = -1;
-        watched_ = nullptr;
+        watched_.clear();
         play(board, dt);
         return;
     }

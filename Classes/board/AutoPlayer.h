@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -19,9 +20,9 @@ class Monster;
 class AutoPlayer {
   public:
     struct AimModel {
-        float reaction = 0.25f;      // seconds from picking a target to the shot
-        float error = 7.f;           // points, spread of the aim on the open board
-        float darkFactor = 1.8f;     // the spread in darkness
+        float reaction = 0.25f;   // seconds from picking a target to the shot
+        float error = 28.f;       // points, spread of the aim: about 80 % of the shots hit on the open board
+        float darkFactor = 1.8f;  // the spread in darkness
         float poisonFactor = 1.5f;   // the spread under poison
         float sentencePause = 0.6f;  // seconds to read a sentence
     };
@@ -37,7 +38,7 @@ class AutoPlayer {
 
     // What a balance run measures. Shots are the normal weapon's shots that
     // left it (an automatic weapon's held burst counts each one), hits those
-    // that took health off the creature aimed at; idle time is time of play
+    // that took health off a creature (not an innocent); idle time is time of play
     // with no creature on screen to aim at.
     int weaponShots() const { return weaponShots_; }
     int weaponHits() const { return weaponHits_; }
@@ -71,9 +72,12 @@ class AutoPlayer {
     int shots_ = 0;
 
     // Measurements.
-    engine::RefPtr<Monster> watched_;  // the target when last looked at
-    int watchedHealth_ = 0;
-    int watchedAmmo_ = -1;  // -1: nothing watched
+    struct Watched {
+        engine::RefPtr<Monster> creature;
+        int health = 0;
+    };
+    std::vector<Watched> watched_;  // the creatures when last looked at
+    int watchedAmmo_ = -1;          // -1: nothing watched
     int weaponShots_ = 0;
     int weaponHits_ = 0;
     float playSeconds_ = 0.f;
