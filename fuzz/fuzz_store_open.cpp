@@ -1,7 +1,8 @@
 // Fuzz target: opening the key-value store on arbitrary file contents. The
 // input is split into the database file and its -wal file; whatever they
 // hold, open must give a usable store (moving a damaged one aside) and
-// writes must work afterwards.
+// writes must work afterwards (or, for a store opened read-only, be kept in
+// memory).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)store.getIntegerForKey("CURRENT_MONEY", 0);
     (void)store.getStringForKey("LEVELS_UNLOCKED", "1");
     (void)store.getFloatForKey("FACEBOOK_SHARE", 0.0);
-    if (!store.setIntegerForKey("CURRENT_MONEY", 42)) std::abort();
+    // A store opened read-only keeps the change in memory and says it was not stored.
+    if (store.setIntegerForKey("CURRENT_MONEY", 42) == store.isReadOnly()) std::abort();
     if (store.getIntegerForKey("CURRENT_MONEY", 0) != 42) std::abort();
     store.close();
     return 0;

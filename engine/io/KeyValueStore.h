@@ -18,14 +18,24 @@
 //   their changes (gets see them at once); commitBatch() writes them all in
 //   one transaction, so a crash keeps all of them or none. Batches nest: only
 //   the outermost commit writes.
-// - Opening checks the file (quick_check). A file that cannot be used for
+// - Opening checks the file (integrity_check, which also matches every index
+//   against its table; quick_check for a store beyond 4 MB). A file that cannot be used for
 //   what it holds (damaged, not a database, an unsupported format, a table
 //   that is not ours) is renamed aside with its -wal and -shm files
 //   ("settings.db.corrupt-1", "settings.db.corrupt-1-wal", ...), logged, and
-//   a fresh store is started. A file that cannot be reached (permissions,
-//   locked by another process, I/O error, disk full) is left alone; the store
-//   then keeps values in memory for the session and reports every write as
-//   not stored.
+//   a fresh store is started with the rows of the old one that still read
+//   (a table scan, which a damaged index does not stop). Damage that shows later, in a read or a write,
+//   is handled the same way, once: the file goes aside, the fresh store gets
+//   every value this session read or wrote (and what rows of the damaged
+//   file still read), and reads go on from there.
+// - A file that cannot be reached (permissions, locked by another process,
+//   I/O error, disk full) is left alone. When it can still be read (a
+//   read-only folder or file) it is opened read-only: gets read it, changes
+//   stay in memory, said once at open. Otherwise the store keeps values in
+//   memory for the session and reports every write as not stored.
+// - No call waits more than a few milliseconds for a lock another program
+//   holds: the change stays pending (said once) and goes with the next
+//   write or flush; close() waits up to 2 s for it.
 // - Keys are any text; they only ever reach SQLite as bound parameters.
 // - One process-wide instance through getInstance(), opened on first use at
 //   defaultPath(); tests may create their own instances. Main thread only.
@@ -61,6 +71,7 @@ class KeyValueStore {
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const { return readOnly_; }  // opened to read only: changes stay in memory
     const std::string& path() const { return path_; }
 
     int getIntegerForKey(const std::string& key, int def = 0);
@@ -94,15 +105,22 @@ class KeyValueStore {
     };
 
     static bool toInteger(const Value& v, std::int64_t& out);
+    static std::optional<Value> columnValue(sqlite3_stmt* stmt, int column);  // kind, then value
     void ensureOpen();
     bool openDatabase(const std::string& path, int& code, std::string& fault);
     bool prepareStatements(int& code, std::string& fault);
+    int checkDatabase(std::string& verdict);  // "ok", or the first fault found
+    bool openReadOnly(const std::string& path);
+    void becomeReadOnly(const std::string& fault);  // says so, once
+    void recover(const std::string& fault);
+    static std::map<std::string, Value> salvageRows(sqlite3* db);  // the rows that still read
+    static std::map<std::string, Value> salvage(const std::string& path);
     void closeDatabase();
     void moveAside(const std::string& path, const std::string& fault);
     std::optional<Value> read(const std::string& key);
     bool store(const std::string& key, Value value);
     bool writePending();
-    bool writeOne(const std::string& key, const std::optional<Value>& value);
+    int writeOne(const std::string& key, const std::optional<Value>& value);  // an SQLite code
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
@@ -113,6 +131,12 @@ class KeyValueStore {
     int batchDepth_ = 0;
     // Changes not yet on disk (nullopt = removal), served to gets first.
     std::map<std::string, std::optional<Value>> pending_;
+    // Every value read or stored this session: written back into a fresh
+    // store when damage shows in use, and served when a read fails.
+    std::map<std::string, Value> session_;
+    bool readOnly_ = false;
+    bool busyReported_ = false;
+    bool recovering_ = false;
 };
 
 }  // namespace engine

@@ -184,6 +184,7 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
         const char* what;
         std::function<void()> damage;
         const char* fault;
+        bool rowsStillRead;  // the fresh store starts with them
     };
     const Case cases[] = {
         {"overwritten page",
@@ -191,19 +192,19 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
              makeStore(400);
              patch(3 * 4096, std::string(4096, '\xA5'));
          },
-         "malformed"},
+         "malformed", false},  // the scan stops at the page
         {"damaged free-space list",
          [&] {
              makeStore(400);
              patch(3 * 4096 + 1, "\x55\x55");
          },
-         "quick_check"},
+         "integrity_check", true},
         {"newer schema format",
          [&] {
              makeStore(1);
              patch(44, std::string("\0\0\0\x09", 4));
          },
-         "unsupported file format"},
+         "unsupported file format", false},
         {"someone else's table",
          [&] {
              fs::remove(db);
@@ -212,7 +213,7 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
              sqlite3_exec(other, "CREATE TABLE store (a, b)", nullptr, nullptr, nullptr);
              sqlite3_close(other);
          },
-         "no such column"},
+         "no such column", false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -225,7 +226,7 @@ TEST(KeyValueStore, MovesAsideEveryKindOfUnusableFile) {
         EXPECT_TRUE(log.hasWarning({"Store", c.fault, "moved aside to " + aside}))
             << log.lines().at(0).message;
         EXPECT_TRUE(fs::exists(tmp / aside));
-        EXPECT_FALSE(store.hasKey("key0"));
+        EXPECT_EQ(store.hasKey("key399"), c.rowsStillRead);
         EXPECT_TRUE(store.setIntegerForKey("CURRENT_MONEY", 11));
         EXPECT_EQ(store.getIntegerForKey("CURRENT_MONEY"), 11);
     }
