@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const bool read = level->readLevel(0, 0, "en", &error);
     if (!read && error.empty()) std::abort();  // a refusal says why
+    if (!read && std::getenv("HS_FUZZ_LOG")) std::fprintf(stderr, "level reader: %s\n", error.c_str());
     if (read) {
         if (level->maxTimeBetweenMonsters <= level->minTimeBetweenMonsters) std::abort();
         for (float v : {level->monstersScale, level->monstersHealthIncrease, level->monstersDamageIncrease,

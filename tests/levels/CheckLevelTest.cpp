@@ -210,6 +210,9 @@ TEST(CheckLevel, RefusesNumbersAndDrawsTheGameCannotHold) {
          "\"items\"[0].\"scale\": out of range: 50 (from -10 to 10)"},
         {setIn("items", 0, "positionX", PlistValue::makeInteger(100000)),
          "\"items\"[0].\"positionX\": out of range: 100000 (from -960 to 1920)"},
+        // the game's tag -1 marks a live chrysalis
+        {setIn("items", 0, "depth", PlistValue::makeInteger(-1)),
+         "\"items\"[0].\"depth\": -1 is kept for \"crisalida.png\"; other items need 0 or more"},
         // a boss level draws from the bag until its schedule is finished
         {[](PlistValue& lv) {
              lv.set("bossMode", PlistValue::makeBool(true));

@@ -565,7 +565,14 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
         }
     }
 
-    // The boss schedule.
+    // The boss schedule. Scheduled creatures are put on their foot line
+    // without the spawn draw's check: each is checked against the items below.
+    struct ScheduledFoot {
+        std::string key;
+        int y = 0;
+        int kind = 0;
+    };
+    std::vector<ScheduledFoot> scheduledFeet;
     if (has("bossesType")) {
         const PlistValue& list = root.get("bossesType");
         const std::string path = quoted("bossesType");
@@ -580,6 +587,9 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
             if (entryOk.count("type") && kindIsCreature(entry.get("type"), member(at, "type"), true) &&
                 bossMode) {
                 sends(entry.get("type").asInt());
+                if (entryOk.count("positionY"))
+                    scheduledFeet.push_back(
+                        {member(at, "positionY"), entry.get("positionY").asInt(), entry.get("type").asInt()});
             }
             if (entryOk.count("delay")) {
                 const double delay = entry.get("delay").asDouble();
@@ -619,10 +629,26 @@ std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
                 faults.add(member(at, "scale"), "must not be 0 (the item would not show)");
             }
             const bool chrysalis = image == kChrysalisFrame;
+            // The game tags an item with its depth, and the tag -1 marks a
+            // live chrysalis: no other item may claim it.
+            if (!chrysalis && entryOk.count("depth") && entry.get("depth").asInt() < 0) {
+                faults.add(member(at, "depth"), "-1 is kept for \"" + std::string(kChrysalisFrame) +
+                                                    "\"; other items need 0 or more");
+            }
             if (entryOk.count("positionY") && (chrysalis || entryOk.count("depth"))) {
                 items.push_back(
                     {entry.get("positionY").asInt(), chrysalis ? kChrysalisTag : entry.get("depth").asInt()});
             }
+        }
+    }
+
+    for (const ScheduledFoot& foot : scheduledFeet) {
+        const float band = depthBandOfKind(foot.kind) * scale;
+        const int scaledBand = band >= kLayoutHeight ? kLayoutHeight : static_cast<int>(band);
+        if (!heightIsClear(foot.y, scaledBand, items)) {
+            faults.add(foot.key,
+                       "y " + std::to_string(foot.y) + " is inside an item's footprint (depth band " +
+                           std::to_string(scaledBand) + "): the creature would stand on the scenery");
         }
     }
 
