@@ -210,7 +210,7 @@ struct Session::State {
     SilentOutput audio;
 };
 
-Session::Session(Setup setup) : setup_(std::move(setup)), state_(std::make_unique<State>()) {
+Session::Session(PlaySetup setup) : setup_(std::move(setup)), state_(std::make_unique<State>()) {
     std::error_code ec;
     if (setup_.resources.empty() || !fs::is_directory(setup_.resources, ec)) {
         fault_ = "resource folder '" + setup_.resources + "' does not exist";

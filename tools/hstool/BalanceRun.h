@@ -82,7 +82,7 @@ struct Play {
     int hits = 0;
 };
 
-struct Setup {
+struct PlaySetup {
     std::string resources;  // the built resource tree (pictures, sounds)
     std::string levels;     // where the level files are read first ("" = the tree's)
     AutoPlayer::AimModel aim;
@@ -94,14 +94,14 @@ struct Setup {
 // store in a temporary folder, silent sound); one at a time.
 class Session {
   public:
-    explicit Session(Setup setup);
+    explicit Session(PlaySetup setup);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     // "" when plays can run, else why not.
     const std::string& fault() const { return fault_; }
-    const Setup& setup() const { return setup_; }
+    const PlaySetup& setup() const { return setup_; }
 
     // Plays level (stage, level), or endless level `endless` (from 1) when
     // stage is -1, with the seed and the equipment, from a fresh store.
@@ -109,7 +109,7 @@ class Session {
 
   private:
     struct State;
-    Setup setup_;
+    PlaySetup setup_;
     std::string fault_;
     std::unique_ptr<State> state_;
 };

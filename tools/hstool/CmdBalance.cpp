@@ -132,7 +132,7 @@ bool parseLevel(const std::string& text, int& stage, int& level) {
 }
 
 // Runs every task in `jobs` worker processes; each writes one line per play.
-bool runTasks(const Setup& setup, const std::vector<Task>& tasks, int jobs, std::vector<Row>& rows) {
+bool runTasks(const PlaySetup& setup, const std::vector<Task>& tasks, int jobs, std::vector<Row>& rows) {
     jobs = std::max(1, std::min<int>(jobs, static_cast<int>(tasks.size())));
     std::vector<int> readers;
     std::vector<pid_t> children;
@@ -258,7 +258,7 @@ bool writeSection(const std::string& page, const std::string& name, const std::s
 int run(const std::vector<std::string>& args) {
     int runs = 20, endless = 30, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::uint64_t seed = 1;
-    Setup setup;
+    PlaySetup setup;
     setup.resources = HS_RESOURCE_DIR;
     setup.levels = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "Resources").string();
     std::string planPath = Plan::defaultPath(), page;

@@ -12,7 +12,9 @@ Design rules checked (beyond the format faults hollowstrike-tool check-level fin
   (conga levels, whose lanes are narrow on purpose, need one);
 - a timed level's weights add up to more creatures than its pauses can send,
   so that the timer, not the count, ends it;
-- scheduled creatures stand inside the band, and their delays rise;
+- scheduled creatures stand inside the band, on a foot line clear of every
+  item's footprint for their own depth band (the board puts them there
+  without the spawn draw's check), and their delays rise;
 - the endless mode borrows any level whose band is not a single line, and may
   send every kind there at full size: such a level keeps a spawn height clear
   for the widest one;
@@ -145,9 +147,11 @@ def check_design(stage, index, lv, seen):
         delays = [d for _k, _y, d in lv["bosses"]]
         if delays != sorted(delays):
             fail("schedule delays must rise")
-        for _k, y, _d in lv["bosses"]:
+        for k, y, _d in lv["bosses"]:
             if not lower <= y <= upper:
                 fail("a scheduled creature stands outside the band at y %d" % y)
+            if not clear_heights(y, y, largest_band([k], lv["scale"]), items):
+                fail("a scheduled %s at y %d stands inside an item's footprint" % (cat.CREATURES[k].name, y))
     elif not lv["timer"] and not any(k != cat.HUMAN and n >= 1 for k, n in lv["monsters"]):
         fail("sends nothing to fight")
 
