@@ -184,7 +184,10 @@ void HeadUpDisplay::createOverlays(Size win) {
             overlay->setScaleX(win.width / picture.width);
             overlay->setScaleY(win.height / picture.height);
         }
+        // Hidden between flashes: a see-through overlay the size of the
+        // screen would still be filled, twice, every frame.
         overlay->setOpacity(0);
+        overlay->setVisible(false);
     }
     hurtOverlay_->setColor(kHurtColor);
 }
@@ -413,7 +416,9 @@ void HeadUpDisplay::flash(Sprite* overlay, float duration) {
     if (!overlay) return;
     overlay->stopAllActions();
     overlay->setOpacity(255);
-    overlay->runAction(engine::FadeOut::create(std::max(duration, 0.f)));
+    overlay->setVisible(true);
+    overlay->runAction(
+        engine::Sequence::create(engine::FadeOut::create(std::max(duration, 0.f)), engine::Hide::create()));
 }
 
 void HeadUpDisplay::showHurted() {

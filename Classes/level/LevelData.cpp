@@ -15,6 +15,7 @@
 #include "engine/io/PlistValue.h"
 #include "engine/io/PropertyList.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "presentation/SpriteOrderZ.h"
@@ -483,9 +484,17 @@ void LevelData::placeScenery(engine::Node* board, std::vector<engine::RefPtr<Spr
 
     frames->addSpriteFramesWithFile(backgroundImage + ".plist");
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(backgroundImage + ".png");
-    background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    background->setPosition(canvas.width / 2.f, canvas.height / 2.f);
-    if (board) board->addChild(background, kBackgroundZOrder);
+    if (background) {
+        background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        background->setPosition(canvas.width / 2.f, canvas.height / 2.f);
+        // The backdrop is opaque and drawn first: blending it would read back
+        // every pixel of the canvas for nothing.
+        background->setBlendFunc(engine::BlendFunc::kDisable);
+        if (board) board->addChild(background, kBackgroundZOrder);
+    } else {
+        engine::logError(kTag, "%s: the background picture \"%s.png\" is missing: the level plays on black",
+                         fileName(stage, level).c_str(), backgroundImage.c_str());
+    }
 
     frames->addSpriteFramesWithFile(itemsSpriteSheet + ".plist");
     items.clear();

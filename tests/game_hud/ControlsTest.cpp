@@ -304,6 +304,7 @@ TEST_F(HudControls, VisibilityHidesControlsAndLabelsButNotTheEffects) {
     start();
     hud->showDarknessLayer();
     hud->playerIsPoisoned();
+    hud->showHurted();
     hud->setDisplayedElementsVisibility(false);
     for (engine::Node* n : std::vector<engine::Node*>{
              hud->getControlPad(), hud->getShootButton(), hud->getSpecialWeaponButton(),
@@ -314,7 +315,7 @@ TEST_F(HudControls, VisibilityHidesControlsAndLabelsButNotTheEffects) {
         EXPECT_FALSE(n->isVisible());
     EXPECT_TRUE(hud->getPoisonOverlay()->isVisible());
     EXPECT_TRUE(hud->getDarknessLayer()->isVisible());
-    EXPECT_TRUE(hud->getHurtOverlay()->isVisible());
+    EXPECT_TRUE(hud->getHurtOverlay()->isVisible()) << "a flash in progress goes on";
     hud->setDisplayedElementsVisibility(true);
     EXPECT_TRUE(hud->getCrosshair()->isVisible());
     EXPECT_TRUE(hud->getInfoLabel()->isVisible());

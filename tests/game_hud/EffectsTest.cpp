@@ -49,6 +49,10 @@ TEST_F(HudEffects, FlashesStartOpaqueFadeOutAndRestartWhenRepeated) {
     step(framesFor(0.5f) + 1);
     EXPECT_EQ(hud->getFlashOverlay()->getOpacity(), 0);
     EXPECT_EQ(hud->getHurtOverlay()->getOpacity(), 0);
+    // Faded out, the full-screen overlays are not drawn at all.
+    step(1);
+    EXPECT_FALSE(hud->getFlashOverlay()->isVisible());
+    EXPECT_FALSE(hud->getHurtOverlay()->isVisible());
 }
 
 TEST_F(HudEffects, PoisonCoversTheScreenTurnsChangesColourAndMirrorsThePad) {
