@@ -10,6 +10,7 @@
 #include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
 #include "board/AutoPlayer.h"
+#include "board/DesktopControls.h"
 #include "board/Gameboard.h"
 #include "bridges/GameCenterHandler.h"
 #include "engine/base/Log.h"
@@ -60,6 +61,7 @@ GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() {
     if (autoPlayer_) Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    if (desktopControls_) Director::getInstance()->getScheduler()->unscheduleUpdate(desktopControls_.get());
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -90,6 +92,10 @@ bool GameApplication::applicationDidFinishLaunching() {
                     fit.contentScaleFactor);
 
     GameCenterHandler::authenticateLocalUser();
+    if (!desktopControls_) desktopControls_ = std::make_unique<DesktopControls>();
+    DesktopControls* controls = desktopControls_.get();
+    director->getScheduler()->scheduleUpdate(controls, 0, false,
+                                             [controls](float dt) { controls->update(dt); });
     if (options_.autoplay) {
         // The game's own draws follow the seed too, so a run can be repeated.
         engine::Random::seed(options_.autoplaySeed);

@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 
 class AutoPlayer;
+class DesktopControls;
 class GameboardLifecycle;
 
 class GameApplication : public engine::Application {
@@ -67,6 +68,8 @@ class GameApplication : public engine::Application {
     void autoplayFrame(float dt);
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
+    // Mouse, keys and gamepads in a level, stepped every frame.
+    std::unique_ptr<DesktopControls> desktopControls_;
     GameOptions options_;
     int exitCode_ = 0;
 };

@@ -48,6 +48,14 @@ constexpr const char* kCurrentEndlessMode = "CURRENT_ENDLESS_MODE";
 constexpr const char* kEndlessModeStage = "ENDLESS_MODE_STAGE";
 constexpr const char* kEndlessModeLevel = "ENDLESS_MODE_LEVEL";
 constexpr const char* kFacebookShare = "FACEBOOK_SHARE";
+constexpr const char* kControlBindings = "CONTROL_BINDINGS";
+constexpr const char* kAimAssist = "AIM_ASSIST";
+constexpr const char* kRumble = "RUMBLE";
+constexpr const char* kFullscreen = "FULLSCREEN";
+constexpr const char* kWindowX = "WINDOW_X";
+constexpr const char* kWindowY = "WINDOW_Y";
+constexpr const char* kWindowWidth = "WINDOW_WIDTH";
+constexpr const char* kWindowHeight = "WINDOW_HEIGHT";
 
 // Defaults of the keys that have them; the reset writes these same values.
 constexpr int kDefaultPlayerHealth = 100;
@@ -178,6 +186,15 @@ void UserSettings::readAll() {
     playBGM_ = kv->getBoolForKey(kPlayBGM, true);
     leftHanded_ = kv->getBoolForKey(kLeftHanded, false);
     introShown_ = kv->getBoolForKey(kIntroShown, true);
+    controlBindings_ = kv->getStringForKey(kControlBindings, "");
+    aimAssist_ = kv->getBoolForKey(kAimAssist, true);
+    rumble_ = kv->getBoolForKey(kRumble, true);
+    fullscreen_ = kv->getBoolForKey(kFullscreen, false);
+    windowPlace_.x = kv->getIntegerForKey(kWindowX, 0);
+    windowPlace_.y = kv->getIntegerForKey(kWindowY, 0);
+    windowPlace_.width = kv->getIntegerForKey(kWindowWidth, 0);
+    windowPlace_.height = kv->getIntegerForKey(kWindowHeight, 0);
+    if (windowPlace_.width <= 0 || windowPlace_.height <= 0) windowPlace_ = WindowPlace{};
     readResettable();
     engine::logDebug(kTag, "FBS: %ld", facebookShare_);
 }
@@ -207,6 +224,27 @@ void UserSettings::storeString(const char* key, const std::string& value, const 
 }
 
 // --- options and progress ---
+
+void UserSettings::setControlBindings(const std::string& text) {
+    storeString(kControlBindings, text, "", controlBindings_);
+}
+void UserSettings::setAimAssist(bool on) {
+    storeBool(kAimAssist, on, true, aimAssist_);
+}
+void UserSettings::setRumble(bool on) {
+    storeBool(kRumble, on, true, rumble_);
+}
+void UserSettings::setFullscreen(bool on) {
+    storeBool(kFullscreen, on, false, fullscreen_);
+}
+void UserSettings::setWindowPlace(const WindowPlace& place) {
+    if (place.width <= 0 || place.height <= 0) return;
+    Batch batch;
+    storeInt(kWindowX, place.x, 0, windowPlace_.x);
+    storeInt(kWindowY, place.y, 0, windowPlace_.y);
+    storeInt(kWindowWidth, place.width, 0, windowPlace_.width);
+    storeInt(kWindowHeight, place.height, 0, windowPlace_.height);
+}
 
 void UserSettings::setPlaySounds(bool on) {
     storeBool(kPlaySounds, on, true, playSounds_);

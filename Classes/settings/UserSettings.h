@@ -138,6 +138,26 @@ class UserSettings : public engine::Ref {
     int getSpecialWeaponUpgrade(int type) const;
     int getSpecialSkillUpgrade(int type) const;
 
+    // --- desktop play ---
+    // The control bindings as ControlBindings writes them ("" when never set).
+    const std::string& controlBindings() const { return controlBindings_; }
+    void setControlBindings(const std::string& text);
+    // The gamepad's aim assist (slower over a creature) and rumble; both on by default.
+    bool aimAssist() const { return aimAssist_; }
+    void setAimAssist(bool on);
+    bool rumble() const { return rumble_; }
+    void setRumble(bool on);
+    // The desktop window: fullscreen, and the windowed size and position in
+    // screen pixels (width 0 when never saved; x and y may be negative on a
+    // desktop of several displays).
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    struct WindowPlace {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const WindowPlace& windowPlace() const { return windowPlace_; }
+    void setWindowPlace(const WindowPlace& place);
+
     // Erases progress, money and equipment; the language, sound, music,
     // left-handed and intro options are kept.
     void resetData();
@@ -197,4 +217,9 @@ class UserSettings : public engine::Ref {
     int endlessModeStage_ = -1;
     int endlessModeLevel_ = -1;
     long facebookShare_ = 0;
+    std::string controlBindings_;
+    bool aimAssist_ = true;
+    bool rumble_ = true;
+    bool fullscreen_ = false;
+    WindowPlace windowPlace_;
 };

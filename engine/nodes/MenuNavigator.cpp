@@ -246,6 +246,8 @@ bool MenuNavigator::activate() {
 
 bool MenuNavigator::handleControl(const ControlEvent& event) {
     using Kind = ControlEvent::Kind;
+    // The mouse reaches menus as touch 0.
+    if (event.device == ControlEvent::Device::Mouse) return false;
     if (event.kind == Kind::Axis) return handleStick(event);
     if (event.kind != Kind::Pressed) return false;
     if (event.device == ControlEvent::Device::Keyboard) {

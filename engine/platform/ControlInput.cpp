@@ -1,5 +1,9 @@
 #include "engine/platform/ControlInput.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -8,6 +12,7 @@ namespace {
 struct Hooks {
     ControlInput::Hook game;
     ControlInput::Hook fallback;
+    bool pointerVisible = true;
 };
 
 Hooks& hooks() {
@@ -42,6 +47,25 @@ bool ControlInput::hasFallback() {
 
 bool ControlInput::deliver(const ControlEvent& event) {
     return ask(hooks().game, event) || ask(hooks().fallback, event);
+}
+
+void ControlInput::setPointerVisible(bool visible) {
+    hooks().pointerVisible = visible;
+    // Without video there is no pointer to change; the choice waits for a window.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool ControlInput::isPointerVisible() {
+    return hooks().pointerVisible;
+}
+
+bool ControlInput::rumble(int deviceId, float strength, float seconds) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(deviceId);
+    if (!pad) return false;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 0xFFFF);
+    const auto ms = static_cast<Uint32>(std::max(0.f, seconds) * 1000.f);
+    return SDL_GameControllerRumble(pad, level, level, ms) == 0;
 }
 
 }  // namespace engine

@@ -20,17 +20,28 @@
 // for the keyboard ("Left", "Right", "Up", "Down", "Space", "Return", "A",
 // "Escape"), SDL's game-controller names for gamepads (buttons "a", "b", "x",
 // "y", "back", "start", "dpleft", "leftshoulder", ...; axes "leftx", "lefty",
-// "rightx", "righty", "lefttrigger", "righttrigger").
+// "rightx", "righty", "lefttrigger", "righttrigger"), and "mouseleft",
+// "mouseright", "mousemiddle", "mousex1", "mousex2" for the mouse's buttons.
+//
+// The mouse is asked too, before it becomes touch 0: every motion (Kind::Motion,
+// with or without a button down) and every button. A hook that takes a button
+// press gets its release as well, and neither becomes a touch; motions become
+// touch moves while the left button holds a touch, whatever the hook answered.
+//
+// The other way, the game asks the host's devices for two things: to hide the
+// system pointer (over a level in play) and to rumble a gamepad.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 
 struct ControlEvent {
-    enum class Device { Keyboard, Gamepad };
-    enum class Kind { Pressed, Released, Axis };
+    enum class Device { Keyboard, Gamepad, Mouse };
+    enum class Kind { Pressed, Released, Axis, Motion };
 
     Device device = Device::Keyboard;
     Kind kind = Kind::Pressed;
@@ -39,6 +50,7 @@ struct ControlEvent {
     float value = 0.f;    // buttons and keys 1 pressed, 0 released; sticks -1..1 (y down); triggers 0..1
     int deviceId = 0;     // the gamepad's instance id; 0 for the keyboard
     bool repeat = false;  // a key held down repeating
+    Vec2 position;        // the mouse's position in canvas points (mouse events only)
 };
 
 class ControlInput {
@@ -53,6 +65,14 @@ class ControlInput {
     static bool hasFallback();
     // Called by hosts: true when the hook or, after it, the fallback used the event.
     static bool deliver(const ControlEvent& event);
+
+    // Shows or hides the system pointer over the window; remembered, so a
+    // window opened later starts the same way. Shown by default.
+    static void setPointerVisible(bool visible);
+    static bool isPointerVisible();
+    // Rumbles the gamepad with that instance id, strength 0..1 for the given
+    // seconds; false when there is no such pad or it cannot rumble.
+    static bool rumble(int deviceId, float strength, float seconds);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ControlInput.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GLContext.h"
 #include "engine/platform/GLView.h"
@@ -102,6 +103,7 @@ bool DesktopHost::start() {
         return false;
     }
     MessageBox::setParentWindow(context_->window());
+    ControlInput::setPointerVisible(ControlInput::isPointerVisible());
     Size drawable = context_->getDrawableSize();
     logInfo(kTag, "window of %gx%g pixels on video driver '%s'", drawable.width, drawable.height,
             context_->videoDriver().c_str());

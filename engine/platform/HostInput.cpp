@@ -80,12 +80,58 @@ bool HostInput::handleEvent(const SDL_Event& event) {
     }
 }
 
-// --- mouse: one touch ---
+// --- mouse: asked first, then one touch ---
+
+namespace {
+
+const char* mouseButtonName(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return "mouseleft";
+        case SDL_BUTTON_MIDDLE:
+            return "mousemiddle";
+        case SDL_BUTTON_RIGHT:
+            return "mouseright";
+        case SDL_BUTTON_X1:
+            return "mousex1";
+        case SDL_BUTTON_X2:
+            return "mousex2";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
 
 void HostInput::handleMouseButton(const SDL_MouseButtonEvent& e) {
-    if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
-    Vec2 at = mouseToCanvas(e.x, e.y);
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    const Vec2 at = mouseToCanvas(e.x, e.y);
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const unsigned bit = 1u << (e.button & 31u);
+
+    ControlEvent control;
+    control.device = ControlEvent::Device::Mouse;
+    control.kind = down ? ControlEvent::Kind::Pressed : ControlEvent::Kind::Released;
+    control.name = mouseButtonName(e.button);
+    control.code = e.button;
+    control.value = down ? 1.f : 0.f;
+    control.position = at;
+    if (down) {
+        if (ControlInput::deliver(control)) {
+            buttonsTaken_ |= bit;
+            return;
+        }
+    } else if (buttonsTaken_ & bit) {
+        // The release belongs to whoever took the press.
+        buttonsTaken_ &= ~bit;
+        ControlInput::deliver(control);
+        return;
+    } else if (!mouseDown_ || e.button != SDL_BUTTON_LEFT) {
+        ControlInput::deliver(control);
+    }
+
+    if (e.button != SDL_BUTTON_LEFT) return;
+    if (down) {
         mouseDown_ = true;
         SDL_CaptureMouse(SDL_TRUE);
         touches()->touchesBegan({{kMouseTouchId, at}});
@@ -97,8 +143,15 @@ void HostInput::handleMouseButton(const SDL_MouseButtonEvent& e) {
 }
 
 void HostInput::handleMouseMotion(const SDL_MouseMotionEvent& e) {
-    if (e.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-    touches()->touchesMoved({{kMouseTouchId, mouseToCanvas(e.x, e.y)}});
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    const Vec2 at = mouseToCanvas(e.x, e.y);
+    ControlEvent control;
+    control.device = ControlEvent::Device::Mouse;
+    control.kind = ControlEvent::Kind::Motion;
+    control.name = "mouse";
+    control.position = at;
+    ControlInput::deliver(control);
+    if (mouseDown_) touches()->touchesMoved({{kMouseTouchId, at}});
 }
 
 // --- touchscreen: one touch per finger ---
@@ -136,6 +189,7 @@ void HostInput::handleFinger(const SDL_TouchFingerEvent& e) {
 
 void HostInput::cancelAll() {
     mouseDown_ = false;
+    buttonsTaken_ = 0;
     SDL_CaptureMouse(SDL_FALSE);
     fingers_.clear();
     touches()->cancelAllTouches();

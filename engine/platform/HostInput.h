@@ -3,8 +3,9 @@
 // samples; keyboard and gamepad events go to ControlInput (the game's hook,
 // then the fallback the menu layer installs) before the host's defaults.
 //
-// - The left mouse button is one touch, id 0, from press to release (the
-//   mouse is captured meanwhile, so a release outside the window still ends it).
+// - The mouse goes to ControlInput first (motions and buttons, see there). A
+//   left press nobody took is one touch, id 0, until its release (the mouse
+//   is captured meanwhile, so a release outside the window still ends it).
 // - Each touchscreen finger is its own touch, ids 1, 2, ... (the smallest id
 //   free when it lands). Mouse events SDL synthesises from fingers are ignored.
 // - A gamepad's accelerometer, when it has one, feeds the accelerometer in g.
@@ -60,6 +61,7 @@ class HostInput {
     ToCanvas toCanvas_;
     int windowWidth_ = 1, windowHeight_ = 1;
     bool mouseDown_ = false;
+    unsigned buttonsTaken_ = 0;         // bit per mouse button whose press a hook took
     std::map<FingerKey, int> fingers_;  // down fingers -> touch ids
     std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
 };
