@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "board/DesktopControls.h"
+#include "engine/nodes/MenuItemSprite.h"
 #include "engine/platform/ControlInput.h"
 #include "engine/platform/HostInput.h"
 #include "game_board/BoardFixture.h"
@@ -251,6 +252,81 @@ TEST_F(DesktopPlayTest, AVirtualGamepadWinsTheFirstLevel) {
         }
     });
     expectWinRecorded(b);
+}
+
+// The pointer is hidden only over a level in play; a click on the pause
+// button is still the button's, and the pause menu brings the pointer back.
+TEST_F(DesktopPlayTest, ThePointerHidesInPlayAndThePauseButtonStaysAButton) {
+    Gameboard* b = startLevel(0, 0, kWidth, kHeight);
+    ASSERT_NE(b, nullptr);
+    frame();
+    EXPECT_TRUE(engine::ControlInput::isPointerVisible()) << "shown over the sentences";
+    skipSentences(b);
+    frame();
+    EXPECT_FALSE(engine::ControlInput::isPointerVisible());
+
+    const Vec2 pause = BoardFixture::centreOf(b->getHud()->getPauseItem());
+    mouseMotion(pause);
+    mouseButton(pause, SDL_BUTTON_LEFT, true);
+    mouseButton(pause, SDL_BUTTON_LEFT, false);
+    frame();
+    ASSERT_NE(b->getPauseMenu(), nullptr);
+    EXPECT_EQ(b->getWeapon()->getAmmo(), b->getWeapon()->getMagazine()) << "no shot fired";
+    mouseMotion(Vec2(300, 300));
+    frame();
+    EXPECT_TRUE(engine::ControlInput::isPointerVisible());
+}
+
+// Keys cross the canvas in about a second, starting slower; the stick has a
+// dead zone and a curve, and aim assist slows it over a creature.
+TEST_F(DesktopPlayTest, KeysAccelerateAndTheStickIsCurvedAndAssisted) {
+    Gameboard* b = startLevel(0, 0, kWidth, kHeight);
+    ASSERT_NE(b, nullptr);
+    skipSentences(b);
+    b->getHud()->moveCrosshair(Vec2(0, 300), false);
+    key(SDLK_d, true);
+    float firstTenth = 0.f, seconds = 0.f;
+    while (b->getHud()->getCrosshairPosition().x < kWidth && seconds < 2.f) {
+        frame();
+        seconds += gameapptest::kFrame;
+        if (std::fabs(seconds - 0.1f) < 0.001f) firstTenth = b->getHud()->getCrosshairPosition().x;
+    }
+    key(SDLK_d, false);
+    frame();
+    EXPECT_GT(seconds, 0.9f);
+    EXPECT_LT(seconds, 1.25f);
+    EXPECT_LT(firstTenth, kWidth * 0.1f * 0.6f) << "the first tenth of a second is slow";
+    EXPECT_FLOAT_EQ(b->getHud()->getCrosshairPosition().x, kWidth) << "kept on the canvas";
+
+    DesktopControls controls([b] { return b; });
+    EXPECT_EQ(controls.stickSpeed(0.15f), 0.f);
+    EXPECT_FLOAT_EQ(controls.stickSpeed(1.f), controls.tuning().stickFullSpeed);
+    EXPECT_LT(controls.stickSpeed(0.6f), controls.tuning().stickFullSpeed * 0.3f);
+
+    // Over a creature held still, the same push moves the crosshair less.
+    auto moved = [&](Vec2 from) {
+        b->getHud()->moveCrosshair(from, false);
+        engine::ControlEvent push;
+        push.device = engine::ControlEvent::Device::Gamepad;
+        push.kind = engine::ControlEvent::Kind::Axis;
+        push.name = "leftx";
+        push.value = 0.8f;
+        controls.handle(push);
+        controls.update(0.05f);
+        push.value = 0.f;
+        controls.handle(push);
+        return b->getHud()->getCrosshairPosition().x - from.x;
+    };
+    while (b->getMonsters().empty()) frame();
+    Monster* m = b->getMonsters()[0].get();
+    m->getSprite()->stopAllActions();
+    m->getSprite()->setPosition(Vec2(400, static_cast<float>(b->levelData()->lowerPosition)));
+    const Vec2 over = centreOf(*m);
+    const float open = moved(Vec2(over.x, kHeight - 20.f));
+    EXPECT_GT(open, 0.f);
+    EXPECT_NEAR(moved(over), open * controls.tuning().assistFactor, 0.5f);
+    UserSettings::sharedInstance()->setAimAssist(false);
+    EXPECT_NEAR(moved(over), open, 0.5f);
 }
 
 }  // namespace
