@@ -21,7 +21,9 @@ struct Entry {
 // Every text of the game. Translations keep the English line structure (the
 // screens lay the lines out one by one, and the credits interleave the names
 // with the blank lines of their titles) and the placeholders in their order.
-// "$" is the currency sign in every language.
+// "$" is the currency sign in every language; Spanish and Catalan write it
+// after the amount with a space ("500 $", "%s $"). docs/glossary.md has the
+// word for every game term in the three languages.
 const Entry kEntries[] = {
     {"splash1", "The human end is near...\nHollowstrike has begun",
      "El fin de la humanidad está cerca...\nEl Hollowstrike ha comenzado",
@@ -40,8 +42,8 @@ const Entry kEntries[] = {
      "¿¿Seguro que quieres borrar TODOS los datos??\n¡Esto no se puede deshacer!",
      "Segur que vols esborrar TOTES les dades??\nAixò no es pot desfer!"},
     {"tutorial1", "This is the control pad.\nMove your thumb over it to\ncontrol the crosshair.",
-     "Este es el pad de control.\nDesliza el pulgar sobre él para\ncontrolar el punto de mira.",
-     "Aquest és el pad de control.\nPassa-hi el polze per sobre per\ncontrolar el punt de mira."},
+     "Este es el mando.\nDesliza el pulgar sobre él para\ncontrolar el punto de mira.",
+     "Aquest és el comandament.\nPassa-hi el polze per sobre per\ncontrolar el punt de mira."},
     {"tutorial2", "This is your health bar.", "Esta es tu barra de vida.",
      "Aquesta és la teva barra de vida."},
     {"tutorial3", "This is your action button.\nPush it to shoot enemies.",
@@ -67,13 +69,13 @@ const Entry kEntries[] = {
     {"play", "PLAY", "JUGAR", "JUGAR"},
     {"normalmode", "Normal mode", "Modo normal", "Mode normal"},
     {"endlessmode", "Endless mode", "Modo infinito", "Mode infinit"},
-    {"getcoins", "Get 500$!", "¡Consigue 500$!", "Aconsegueix 500$!"},
+    {"getcoins", "Get 500$!", "¡Consigue 500 $!", "Aconsegueix 500 $!"},
     {"sharefb", "Share!", "¡Comparte!", "Comparteix!"},
     {"musicOn", "Music: On", "Música: Sí", "Música: Sí"},
     {"musicOff", "Music: Off", "Música: No", "Música: No"},
     {"soundsOn", "Sounds: On", "Sonidos: Sí", "Sons: Sí"},
     {"soundsOff", "Sounds: Off", "Sonidos: No", "Sons: No"},
-    {"leftHanded", "Left Handed", "Modo Zurdos", "Esquerrans"},
+    {"leftHanded", "Left Handed", "Zurdo", "Esquerrans"},
     {"rightHanded", "Right Handed", "Modo Diestros", "Dretans"},
     {"resetData", "Reset Data", "Borrar datos", "Esborrar dades"},
     {"credits", "Credits", "Créditos", "Crèdits"},
@@ -86,7 +88,7 @@ const Entry kEntries[] = {
     {"buy?", "Buy?", "¿Comprar?", "Comprar?"},
     {"price", "Price: $%s", "Precio: $%s", "Preu: $%s"},
     {"equip", "Equip", "Equipar", "Equipar"},
-    {"ok", "OK", "OK", "D'acord"},
+    {"ok", "OK", "Aceptar", "D'acord"},
     {"yes", "YES", "SÍ", "SÍ"},
     {"no", "NO", "NO", "NO"},
     {"loading", "Loading...", "Cargando...", "Carregant..."},
@@ -124,7 +126,7 @@ const Entry kEntries[] = {
     {"damage", "Damage", "Daño", "Dany"},
     {"reload", "Reload", "Recarga", "Recàrrega"},
     {"ammunition", "Ammunition", "Munición", "Munició"},
-    {"automatic", "Automatic", "Automática", "Automàtica"},
+    {"automatic", "Automatic", "Automático", "Automàtic"},
     {"noreload", "No reload", "Sin recarga", "Sense recàrrega"},
     {"infiniteammunition", "Infinite ammunition", "Munición infinita", "Munició infinita"},
     {"lowaccuracy", "Low accuracy", "Poca precisión", "Poca precisió"},
@@ -141,23 +143,23 @@ const Entry kEntries[] = {
      "Compte amb les crisàl·lides!"},
     {"cansharefb",
      "Get 500$ to buy new weapons everytime you share Hollowstrike with your friends in Facebook!",
-     "¡Consigue 500$ para comprar armas nuevas cada vez que compartas Hollowstrike con tus amigos en "
+     "¡Consigue 500 $ para comprar armas nuevas cada vez que compartas Hollowstrike con tus amigos en "
      "Facebook!",
-     "Aconsegueix 500$ per comprar armes noves cada cop que comparteixis Hollowstrike amb els teus amics a "
+     "Aconsegueix 500 $ per comprar armes noves cada cop que comparteixis Hollowstrike amb els teus amics a "
      "Facebook!"},
     {"cannotsharefb", "You can share Hollowstrike with your friends every 24 hours to obtain 500$!",
-     "¡Puedes compartir Hollowstrike con tus amigos cada 24 horas para obtener 500$!",
-     "Pots compartir Hollowstrike amb els teus amics cada 24 hores per obtenir 500$!"},
+     "¡Puedes compartir Hollowstrike con tus amigos cada 24 horas para obtener 500 $!",
+     "Pots compartir Hollowstrike amb els teus amics cada 24 hores per obtenir 500 $!"},
     {"money500title", "Hollowstrike", "Hollowstrike", "Hollowstrike"},
     {"money500msg", "You've just obtained 500$! Get more after 24h!",
-     "¡Acabas de conseguir 500$! ¡Consigue más dentro de 24h!",
-     "Acabes d'obtenir 500$! Aconsegueix-ne més d'aquí a 24h!"},
+     "¡Acabas de conseguir 500 $! ¡Consigue más dentro de 24h!",
+     "Acabes d'obtenir 500 $! Aconsegueix-ne més d'aquí a 24h!"},
     {"salvaplaneta", "Save the planet from the monster apocalypse! Available for iOS and Android!",
      "¡Salva el planeta del apocalipsis de los monstruos! ¡Disponible para iOS y Android!",
      "Salva el planeta de l'apocalipsi dels monstres! Disponible per a iOS i Android!"},
     {"acabodeconseguir500", "I just got $500 to buy new weapons!",
-     "¡Acabo de conseguir $500 para comprar armas nuevas!",
-     "Acabo d'aconseguir $500 per comprar armes noves!"},
+     "¡Acabo de conseguir 500 $ para comprar armas nuevas!",
+     "Acabo d'aconseguir 500 $ per comprar armes noves!"},
 };
 
 using Texts = std::map<std::string, std::string>;  // language -> text

@@ -103,7 +103,7 @@ TEST(LocalizedStringsTable, TextsShownByTheScreens) {
          "Has derrotat el mal i salvat\nla teva terra.\n\nPerò alguna cosa s'aproxima\ndes de les "
          "profunditats "
          "del mar...\n\n\n...Fi???"},
-        {"leftHanded", "es", "Modo Zurdos"},
+        {"leftHanded", "es", "Zurdo"},
         {"leftHanded", "ca", "Esquerrans"},
         {"musicOn", "es", "Música: Sí"},
         {"musicOn", "ca", "Música: Sí"},

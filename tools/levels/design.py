@@ -55,7 +55,7 @@ GRAVEYARD = [
              "Desliza el pulgar por el mando para mover la mira y pulsa el botón de disparo. Un tiro de rifle "
              "basta para tumbar a un zombi.",
              "Fes lliscar el polze pel comandament per moure el punt de mira i prem el botó de disparar. Un "
-             "sol tret de rifle tomba un zombi."),
+             "sol tret de fusell tomba un zombi."),
             ("Don't let any of them reach the right edge of the screen: each one that gets through hurts me.",
              "No dejes que ninguno llegue al borde derecho de la pantalla: cada uno que pasa me hace daño.",
              "No deixis que cap arribi a la vora dreta de la pantalla: cada un que passa em fa mal.")]),
@@ -72,7 +72,7 @@ GRAVEYARD = [
              "count.",
              "El rifle se recarga después de cada disparo. Fíjate en la barra junto al botón de disparo y haz "
              "que cada bala cuente.",
-             "El rifle es recarrega després de cada tret. Fixa't en la barra del costat del botó de disparar "
+             "El fusell es recarrega després de cada tret. Fixa't en la barra del costat del botó de disparar "
              "i fes que cada bala compti.")]),
     lv("Headstones", "Scenery inside the walking band: headstones stop bullets, creatures use them as cover.",
        "background_02", (110, 320), (3000, 5000), [(WZ, 8), (RZ, 6)], 400,
@@ -106,7 +106,7 @@ GRAVEYARD = [
              "crosshair.",
              "Una granada limpiaría todo un grupo de golpe. Cuando tenga una, el segundo botón la lanza hacia "
              "la mira.",
-             "Una granada escombraria tot un grup de cop. Quan en tingui una, el segon botó la llença cap al "
+             "Una granada escombraria tot un grup de cop. Quan en tingui una, el segon botó la llança cap al "
              "punt de mira.")]),
     lv("Bones", "First skeletons: they get up once, so each needs two kills.",
        "background_03", (110, 320), (2800, 4000), [(WZ, 8), (RZ, 4), (SK, 4)], 520,
@@ -136,7 +136,7 @@ GRAVEYARD = [
              "coming.",
              "Las explosiones iluminan todo el cementerio por un momento. Es entonces cuando veo cuántos "
              "vienen.",
-             "Les explosions il·luminen tot el cementiri per un moment. És llavors que veig quants en "
+             "Les explosions il·luminen tot el cementiri per un moment. És llavors quan veig quants en "
              "venen.")]),
     lv("The pack", "A werewolf pack: speed and target choice under pressure, before the first boss.",
        "background_03", (120, 330), (2500, 3600), [(WW, 10), (WZ, 8), (SK, 3)], 600,
@@ -276,7 +276,7 @@ CITY = [
              "Enfermeras del hospital, todavía de uniforme. Se mueven deprisa y cada una aguanta dos tiros de "
              "rifle.",
              "Infermeres de l'hospital, encara amb l'uniforme. Es mouen de pressa i cadascuna aguanta dos "
-             "trets de rifle.")]),
+             "trets de fusell.")]),
     lv("Ambulance lights", "Nurses in numbers; a wreck in the foreground hides the front row's legs.",
        "background_07", (110, 330), (2300, 3500), [(NU, 10), (WZ, 12), (RZ, 4), (SK, 4)], 800,
        [("wreckedCar1.png", 40, 20), ("barrel.png", 380, 200), ("wheelchair.png", 560, 280),
@@ -296,7 +296,13 @@ CITY = [
              "Deja pasar a los humanos; a mí no me hacen daño. Los perdigones de la escopeta se abren mucho: "
              "mantenlos lejos de la gente.",
              "Deixa passar els humans; a mi no em fan mal. Els perdigons de l'escopeta s'escampen molt: "
-             "mantén-los lluny de la gent.")]),
+             "mantén-los lluny de la gent."),
+            ("Explosions, air strikes and flames kill people too. Throw nothing near a human, and no air "
+             "strike while one is in sight.",
+             "Las explosiones, los ataques aéreos y las llamas también matan a la gente. No lances nada cerca "
+             "de un humano, ni pidas un ataque aéreo mientras haya uno a la vista.",
+             "Les explosions, els atacs aeris i les flames també maten la gent. No llancis res a prop d'un "
+             "humà, ni demanis un atac aeri mentre n'hi hagi un a la vista.")]),
     lv("Split", "First deformed: each one splits in two when killed, and each half is as tough as the whole.",
        "background_06", (110, 320), (2500, 3800), [(DF, 3), (WZ, 14), (NU, 4)], 900,
        [("rubble.png", 100, 180), ("barrel.png", 350, 260), ("wreckedCar2.png", 520, 360),
@@ -387,14 +393,14 @@ CITY = [
              "don't shoot a cocoon.",
              "Algunos pacientes están envueltos en crisálidas, y siguen vivos dentro. Pase lo que pase, no "
              "dispares a una crisálida.",
-             "Alguns pacients estan embolicats en capolls, i encara són vius a dins. Passi el que passi, no "
-             "disparis a cap capoll."),
+             "Alguns pacients estan embolicats en crisàl·lides, i encara són vius a dins. Passi el que passi, no "
+             "disparis a cap crisàl·lide."),
             ("A creature behind a cocoon is out of reach: the bullet would hit the cocoon first. Wait until it "
              "walks clear.",
              "Una criatura que pasa por detrás de una crisálida está fuera de mi alcance: la bala daría antes "
              "a la crisálida. Espera a que se aparte.",
-             "Una criatura que passa per darrere d'un capoll està fora del meu abast: la bala tocaria abans "
-             "el capoll. Espera que s'aparti.")]),
+             "Una criatura que passa per darrere d'una crisàl·lide està fora del meu abast: la bala tocaria "
+             "abans la crisàl·lide. Espera que s'aparti.")]),
     lv("Long night in the ER", "A 90-second survival at the hospital doors.",
        "background_07", (110, 330), (1300, 2100), [(WZ, 30), (NU, 25), (WW, 15), (DF, 5), (SK, 5)], 1300,
        [("wreckedCar1.png", 50, 150), ("streetLamp.png", 420, 350), ("wheelchair.png", 560, 250),
@@ -520,7 +526,7 @@ CARNIVAL = [
              "stray bullets.",
              "La barraca de los monstruos exhibía sus propias crisálidas. Hay gente dentro de cada una: nada "
              "de balas perdidas.",
-             "La barraca dels monstres exhibia els seus propis capolls. Hi ha gent dins de cadascun: res de "
+             "La barraca dels monstres exhibia les seves pròpies crisàl·lides. Hi ha gent dins de cadascuna: res de "
              "bales perdudes.")]),
     lv("Carousel", "Survival by the wrecked rollercoaster: 90 seconds with contortionists in the mix.",
        "background_12", (110, 330), (1200, 2000), [(CT, 20), (WZ, 35), (WW, 15), (NU, 15)], 1900,
@@ -557,8 +563,8 @@ CARNIVAL = [
              "better than a dead cocoon.",
              "La runa ha vuelto, y hay crisálidas entre los espejos. Con calma: mejor un disparo perdido que "
              "una crisálida muerta.",
-             "La runa ha tornat, i hi ha capolls entre els miralls. Amb calma: més val un tret perdut que un "
-             "capoll mort.")]),
+             "La runa ha tornat, i hi ha crisàl·lides entre els miralls. Amb calma: més val un tret perdut que "
+             "una crisàl·lide morta.")]),
     lv("Last show", "Humans with the precise hit area, and a clown among them.",
        "background_09", (110, 330), (2000, 3100), [(HU, 12), (CT, 8), (WZ, 14), (NU, 6), (CL, 1)], 2300,
        [("crate.png", 330, 170), ("hayBale.png", 600, 260), ("ticketBooth.png", 40, 380)],
@@ -725,7 +731,7 @@ HELL = [
              "bullet.",
              "Crisálidas, incluso aquí. Dentro sigue habiendo alguien vivo, así que la regla es la misma: ni una "
              "bala perdida.",
-             "Capolls, fins i tot aquí. A dins hi continua havent algú viu, així que la norma és la mateixa: "
+             "Crisàl·lides, fins i tot aquí. A dins hi continua havent algú viu, així que la norma és la mateixa: "
              "ni una bala perduda.")]),
     lv("Lost souls", "Humans in hell: survivors looking for the way out.",
        "background_14", (110, 300), (1900, 3000), [(HU, 10), (DM, 1), (WZ, 12), (CT, 8), (NU, 6), (SK, 4)],
@@ -787,7 +793,7 @@ HELL = [
              "it's over.",
              "Los últimos que siguen vivos aquí abajo, y crisálidas entre ellos. Cabeza fría: un error y se "
              "acabó.",
-             "Els últims que continuen vius aquí baix, i capolls entre ells. Sang freda: un error i s'ha "
+             "Els últims que continuen vius aquí baix, i crisàl·lides entre ells. Sang freda: un error i s'ha "
              "acabat.")]),
     lv("The throne", "Grand finale: four demons, three boss zombies and two clowns over two minutes.",
        "background_16", (110, 320), (2200, 3400), [(CT, 6), (NU, 6), (WZ, 10), (SK, 3)], 10000,

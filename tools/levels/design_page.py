@@ -109,7 +109,10 @@ keep the game's numbers).
   number of creatures the pauses can send in the time, so the timer, not the
   count, ends the level. Skeletons come back after every death there.
 - Boss levels: the schedule's delays rise, and scheduled creatures stand inside
-  the band. Random creatures keep coming until the schedule is finished.
+  the band, on a foot line clear of every item's footprint for their own depth
+  band (the board puts them there without the spawn draw's check, shifted
+  with the band on taller canvases). Random creatures keep coming until the
+  schedule is finished.
 - Mirrored items (`"scale"` -1) have their right edge at `"positionX"`.
 """
 
@@ -265,6 +268,44 @@ plan leaves some money over at the end of every stage for that.
 """)
     lines.extend(economy.tables(os.path.join(REPO, "Resources")))
     lines.append("""
+## Balance, as played
+
+`./hs tool balance` (`hollowstrike-tool balance`, options in
+`tools/hstool/CmdBalance.cpp`) has the automatic player play every level 20
+times, from seeds 1 to 20, with the equipment the plan owns when the level
+starts (`tools/levels/loadout.txt`, written by `economy.py --loadout --write`:
+a purchase is made once 80 % of the kill money and the prizes so far pay for
+it, not before its stage; of what is owned the player takes the normal weapon
+of the most damage per second and the last special weapon and air strike
+bought). The player waits a quarter of a second before its first shot at a
+new target and spreads its aim so that about 80 % of its shots hit on the open
+board, more in darkness and under poison. `--page docs/level-design.md`
+writes the tables below between their markers; this page's generator keeps
+them as they are.
+
+Targets: every level won at least 90 % of the time; the stars fall within a
+stage and its finale is its hardest level; past the tutorials (stage 1,
+levels 1 to 5) no level leaves the player idle (no creature on screen to aim
+at) for most of its time; every planned purchase makes the first level it is
+owned for easier.
+
+### Campaign
+""")
+    lines.append(kept_section("campaign"))
+    lines.append("""
+### What each purchase changes
+
+The first level each purchase is owned for, played with and without it.
+""")
+    lines.append(kept_section("purchases"))
+    lines.append("""
+### Endless mode
+
+Endless levels 1 to 30, 20 plays each from seeds 1 to 20, with everything the
+plan buys.
+""")
+    lines.append(kept_section("endless"))
+    lines.append("""
 ## The level checker
 
 `hollowstrike-tool check-level FILE... [--resources DIR]` reads each file as
@@ -289,6 +330,8 @@ key, for example `lvl_0_3.plist: "prize": missing required key`; it exits with
   and scheduled, scaled by `"monstersScale"`), and, in a level the endless mode
   may borrow, with the boss zombie's band;
 - a maximum pause below the minimum, a negative minimum;
+- a scheduled creature whose foot line is inside an item's footprint for its
+  depth band (scaled by `"monstersScale"`);
 - a boss level without a schedule, a schedule in a level that is not a boss
   level, delays that fall, a boss or timed level without a kind of positive
   weight, a normal level that sends nothing to fight, a boss level that is
@@ -305,6 +348,21 @@ key, for example `lvl_0_3.plist: "prize": missing required key`; it exits with
   of yet (no background sheets at all, say) is skipped with a note.
 """)
     return "\n".join(lines)
+
+
+def kept_section(name):
+    """A table the balance command writes into the page, kept as the page has it, with its markers."""
+    open_mark, close_mark = "<!-- balance %s -->\n" % name, "<!-- /balance %s -->" % name
+    body = "(not run yet)\n"
+    try:
+        with open(PAGE, encoding="utf-8") as f:
+            text = f.read()
+        a, b = text.find(open_mark), text.find(close_mark)
+        if a >= 0 and b > a:
+            body = text[a + len(open_mark):b]
+    except OSError:
+        pass
+    return open_mark + body + close_mark
 
 
 def main():
