@@ -21,7 +21,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kPlaySeconds = 90.f;
-constexpr int kDrawEvery = 45;  // frames
+constexpr int kDrawEvery = 90;  // frames: a picture every 1.5 s of play
 
 struct SoakCase {
     const char* name;
