@@ -3,6 +3,8 @@
 // and the gauge fills and colours they drive (on plain nodes).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene/Node.h"
 #include "game_settings/GameServicesFixture.h"
 #include "weapons/SpecialSkill.h"
@@ -56,6 +58,64 @@ class WeaponFireTest : public GameServicesFixture {
     engine::Node* hud_ = nullptr;
     engine::Node* gauge_ = nullptr;
 };
+
+// Every normal weapon at every upgrade level, by what it does on the clock:
+// how many presses leave it before it must reload, how long the reload takes,
+// how fast a held trigger fires, and the damage a shot carries.
+TEST_F(WeaponFireTest, EveryTypeAtEveryLevelFiresItsLoadAndReloadsOnTheClock) {
+    struct Row {
+        WeaponType type;
+        const char* sound;
+        int pattern;
+        int damage[4];
+        int magazine[4];
+        float reload[4];
+        float interval;  // automatic fire; 0 for one shot per press
+    };
+    // clang-format off
+    const Row rows[] = {
+        {WeaponTypeRifle,        "fx_rifle.ogg",   Weapon::kSingleTarget, {10, 15, 15, 20}, {1, 1, 1, 1},     {1.0f, 0.8f, 0.5f, 0.5f}, 0},
+        {WeaponTypeShotgun,      "fx_shotgun.ogg", Weapon::kSpread,       {8, 9, 12, 12},   {2, 2, 2, 2},     {3.0f, 2.5f, 2.5f, 2.0f}, 0},
+        {WeaponTypeAssaultRifle, "fx_rifle.ogg",   Weapon::kSingleTarget, {15, 20, 20, 20}, {12, 12, 16, 16}, {2.0f, 2.0f, 2.0f, 1.5f}, 0},
+        {WeaponTypeSMG,          "fx_smg.ogg",     Weapon::kSingleTarget, {5, 6, 8, 8},     {32, 35, 35, 40}, {2.0f, 2.0f, 2.0f, 2.0f}, 0.2f},
+        {WeaponTypeMinigun,      "fx_minigun.ogg", Weapon::kSingleTarget, {8, 13, 13, 13},  {50, 50, 50, 80}, {5.0f, 5.0f, 4.0f, 4.0f}, 0.1f},
+        {WeaponTypePlasmaGun,    "fx_plasma.ogg",  Weapon::kSingleTarget, {10, 11, 13, 15}, {1, 1, 1, 1},     {0, 0, 0, 0},             0},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        for (int level = 0; level <= 3; ++level) {
+            SCOPED_TRACE("type " + std::to_string(r.type) + " level " + std::to_string(level));
+            Weapon* w = weapon(r.type, level);
+            EXPECT_EQ(w->getSoundName(), r.sound);
+            EXPECT_EQ(w->getShotPattern(), r.pattern);
+            EXPECT_EQ(w->getDamage(), r.damage[level]);
+            EXPECT_EQ(w->isAutomatic(), r.interval > 0);
+            EXPECT_FLOAT_EQ(w->getAutoFireInterval(), r.interval);
+
+            // Presses until the weapon refuses: the load.
+            int shots = 0;
+            while (shots < 200 && press(w)) ++shots;
+            if (r.reload[level] == 0.f) {
+                // One shot a press, ready again on the next frame.
+                EXPECT_EQ(shots, 1);
+                wait(gametest::kFrame);
+                EXPECT_TRUE(press(w));
+                w->removeFromParent();
+                continue;
+            }
+            EXPECT_EQ(shots, r.magazine[level]);
+            // Still reloading a frame before the reload time, full after it.
+            wait(r.reload[level] - 2 * gametest::kFrame);
+            EXPECT_TRUE(w->isReloading());
+            EXPECT_FALSE(press(w));
+            wait(3 * gametest::kFrame);
+            EXPECT_FALSE(w->isReloading());
+            EXPECT_EQ(w->getAmmo(), r.magazine[level]);
+            EXPECT_TRUE(press(w)) << "a new press fires again";
+            w->removeFromParent();
+        }
+    }
+}
 
 TEST_F(WeaponFireTest, AssaultRifleEmptiesItsLoadThenReloadsWithARedRefillingGauge) {
     Weapon* w = weapon(WeaponTypeAssaultRifle, 0);

@@ -1,5 +1,6 @@
-// Statistics of every item at every upgrade level, and the fallbacks for
-// levels and types outside the tables.
+// Statistics of every special weapon and skill at every upgrade level, and
+// the fallbacks for levels and types outside the tables. (The normal weapons'
+// figures are checked by what they do, in WeaponFireTest.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,48 +18,8 @@ class StatsTest : public ::testing::Test {
     void TearDown() override { engine::AutoreleasePool::shared().drain(); }
 };
 
-using WeaponStats = StatsTest;
 using SpecialWeaponStats = StatsTest;
 using SpecialSkillStats = StatsTest;
-
-TEST_F(WeaponStats, EveryTypeAtEveryLevel) {
-    struct Row {
-        int type;
-        const char* sound;
-        int pattern;
-        int damage[4];
-        int magazine[4];
-        float reload[4];
-        bool automatic;
-        float interval;
-    };
-    const Row rows[] = {
-        {1, "fx_rifle.ogg", 1, {10, 15, 15, 20}, {1, 1, 1, 1}, {1.0f, 0.8f, 0.5f, 0.5f}, false, 0},
-        {2, "fx_shotgun.ogg", 2, {8, 9, 12, 12}, {2, 2, 2, 2}, {3.0f, 2.5f, 2.5f, 2.0f}, false, 0},
-        {3, "fx_rifle.ogg", 1, {15, 20, 20, 20}, {12, 12, 16, 16}, {2.0f, 2.0f, 2.0f, 1.5f}, false, 0},
-        {4, "fx_smg.ogg", 1, {5, 6, 8, 8}, {32, 35, 35, 40}, {2.0f, 2.0f, 2.0f, 2.0f}, true, 0.2f},
-        {5, "fx_minigun.ogg", 1, {8, 13, 13, 13}, {50, 50, 50, 80}, {5.0f, 5.0f, 4.0f, 4.0f}, true, 0.1f},
-        {6, "fx_plasma.ogg", 1, {10, 11, 13, 15}, {1, 1, 1, 1}, {0, 0, 0, 0}, false, 0},
-    };
-    for (const Row& r : rows) {
-        for (int level = 0; level <= 3; ++level) {
-            SCOPED_TRACE("type " + std::to_string(r.type) + " level " + std::to_string(level));
-            engine::RefPtr<Weapon> w = Weapon::createWithType(static_cast<WeaponType>(r.type), level);
-            EXPECT_EQ(w->getType(), r.type);
-            EXPECT_EQ(w->getUpgradeLevel(), level);
-            EXPECT_EQ(w->getSoundName(), r.sound);
-            EXPECT_EQ(w->getShotPattern(), r.pattern);
-            EXPECT_EQ(w->getDamage(), r.damage[level]);
-            EXPECT_EQ(w->getMagazine(), r.magazine[level]);
-            EXPECT_EQ(w->getAmmo(), r.magazine[level]);
-            EXPECT_FLOAT_EQ(w->getReloadTime(), r.reload[level]);
-            EXPECT_EQ(w->isAutomatic(), r.automatic);
-            EXPECT_FLOAT_EQ(w->getAutoFireInterval(), r.interval);
-            EXPECT_FALSE(w->isReloading());
-            EXPECT_TRUE(w->isTriggerReady());
-        }
-    }
-}
 
 TEST_F(SpecialWeaponStats, EveryTypeAtEveryLevel) {
     struct Row {
