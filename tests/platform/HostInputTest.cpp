@@ -127,6 +127,38 @@ TEST_F(HostInputTest, LeftMouseButtonIsTouchZeroInCanvasPoints) {
     EXPECT_EQ(rec.touches[2].at, Vec2(960, 640));
 }
 
+// The mouse is asked first: a press the hook takes is no touch, and its
+// release goes to the hook too even when the hook no longer wants presses.
+TEST_F(HostInputTest, TheHookSeesTheMouseFirstAndAPressItTakesIsNoTouch) {
+    bool take = true;
+    std::vector<std::string> seen;
+    engine::ControlInput::setHook([&](const engine::ControlEvent& e) {
+        if (e.device != engine::ControlEvent::Device::Mouse) return false;
+        const char* kind = e.kind == engine::ControlEvent::Kind::Motion    ? "move"
+                           : e.kind == engine::ControlEvent::Kind::Pressed ? "down"
+                                                                           : "up";
+        seen.push_back(e.name + " " + kind + " " + std::to_string(static_cast<int>(e.position.x)) + "," +
+                       std::to_string(static_cast<int>(e.position.y)));
+        return take;
+    });
+    input.handleEvent(mouse(SDL_MOUSEMOTION, 10, 10));
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 120, 80));
+    take = false;
+    input.handleEvent(mouse(SDL_MOUSEBUTTONUP, 120, 80));
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 240, 160, SDL_BUTTON_RIGHT));
+    EXPECT_EQ(rec.phases(), "") << "the hook took the left press";
+
+    // Not taken: the left button is touch 0 as before, and its moves are the touch's.
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 120, 80));
+    input.handleEvent(mouse(SDL_MOUSEMOTION, 240, 160));
+    input.handleEvent(mouse(SDL_MOUSEBUTTONUP, 240, 160));
+    EXPECT_EQ(rec.phases(), "b0 m0 e0 ");
+    const std::vector<std::string> expected = {"mouse move 20,620",      "mouseleft down 240,480",
+                                               "mouseleft up 240,480",   "mouseright down 480,320",
+                                               "mouseleft down 240,480", "mouse move 480,320"};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(HostInputTest, FingersAreSeparateTouchesWithSmallIds) {
     const SDL_FingerID a = 1000, b = 77, c = 5;
     input.handleEvent(finger(SDL_FINGERDOWN, a, 0.25f, 0.5f));
