@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,7 +95,18 @@ bool DesktopHost::start() {
     gl.height = options_.height;
     gl.fullscreen = options_.fullscreen;
     gl.vsync = !options_.usesFixedStep();
+    gl.resizable = true;
     if (options_.headless) gl.videoDriver = "offscreen";
+    // Kept inside the desktop: a window as large as the space the desktop
+    // leaves for windows opens maximised instead of hanging off its edges.
+    bool maximise = false;
+    SDL_Rect usable{};
+    if (!options_.headless && !gl.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (gl.width >= usable.w || gl.height >= usable.h)) {
+        gl.width = std::min(gl.width, usable.w);
+        gl.height = std::min(gl.height, usable.h);
+        maximise = true;
+    }
     context_ = GLContext::create(gl);
     if (!context_) {
         MessageBox::show("The game window could not be opened: OpenGL ES 2.0 is not available (" +
@@ -102,6 +114,7 @@ bool DesktopHost::start() {
                          "Hollowstrike", MessageBox::Kind::Error);
         return false;
     }
+    if (maximise) SDL_MaximizeWindow(context_->window());
     MessageBox::setParentWindow(context_->window());
     ControlInput::setPointerVisible(ControlInput::isPointerVisible());
     Size drawable = context_->getDrawableSize();
@@ -181,7 +194,29 @@ void DesktopHost::loop(Application& app) {
     }
 }
 
+bool DesktopHost::isFullscreen() const {
+    return context_ && (SDL_GetWindowFlags(context_->window()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopHost::setFullscreen(bool on) {
+    if (!context_ || on == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(context_->window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarning(kTag, "cannot switch to %s (%s)", on ? "fullscreen" : "a window", SDL_GetError());
+        return;
+    }
+    // Drawn at the new size from the next frame, whether or not the size event comes first.
+    updateFrameSize();
+}
+
 void DesktopHost::handleEvent(const SDL_Event& event, Application& app) {
+    // F11 and Alt+Enter switch fullscreen before anything else sees the key.
+    if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+        (event.key.keysym.sym == SDLK_F11 ||
+         ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+          (event.key.keysym.mod & KMOD_ALT)))) {
+        setFullscreen(!isFullscreen());
+        return;
+    }
     if (input_->handleEvent(event)) return;
     switch (event.type) {
         case SDL_QUIT:

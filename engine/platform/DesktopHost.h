@@ -13,6 +13,10 @@
 // interval exactly with the fixed step (headless, --screenshot, --fixed-step),
 // which also skips the waiting.
 //
+// The window is resizable; one as large as the desktop's usable space opens
+// maximised. F11 and Alt+Enter toggle desktop fullscreen (the keys go no
+// further); a new size redraws at once at that size.
+//
 // Lifecycle: losing the focus or being minimised (or hidden) sends the game
 // to the background once: touches that are down are cancelled, effects pause
 // and applicationDidEnterBackground runs. While minimised nothing is stepped
@@ -57,6 +61,9 @@ class DesktopHost {
     static DesktopHost* current();
 
     void requestQuit() { quit_ = true; }
+    // Desktop fullscreen or back to the window (F11 and Alt+Enter do the same).
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
     bool isInBackground() const { return inBackground_; }
     const HostOptions& options() const { return options_; }
     GLContext* context() const { return context_.get(); }

@@ -17,6 +17,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ControlInput.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/GLContext.h"
 #include "engine/platform/GLView.h"
@@ -265,3 +266,36 @@ TEST_F(DesktopHostTest, ScreenshotHoldsTheLastFrame) {
 }
 
 }  // namespace
+
+// F11 and Alt+Enter switch fullscreen and back; the keys go no further.
+TEST_F(DesktopHostTest, F11AndAltEnterToggleFullscreen) {
+    ProbeApp app;
+    std::vector<int> states;
+    int keysSeen = 0;
+    engine::ControlInput::setHook([&](const engine::ControlEvent&) { return ++keysSeen > 0; });
+    auto press = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    auto record = [&] { states.push_back(engine::DesktopHost::current()->isFullscreen() ? 1 : 0); };
+    app.atFrame[1] = [&] {
+        record();
+        press(SDLK_F11, KMOD_NONE);
+    };
+    app.atFrame[2] = [&] {
+        record();
+        press(SDLK_RETURN, KMOD_LALT);
+    };
+    app.atFrame[3] = [&] {
+        record();
+        press(SDLK_RETURN, KMOD_NONE);  // Return alone is the menus'
+    };
+    app.atFrame[4] = record;
+    EXPECT_EQ(run(app, {"--frames", "5"}), 0);
+    engine::ControlInput::setHook(nullptr);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 0, 0}));
+    EXPECT_EQ(keysSeen, 1);
+}
