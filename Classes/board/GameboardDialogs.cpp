@@ -39,6 +39,12 @@ MenuItemSpriteLabel* button(const std::string& key, MenuItem::Callback callback)
     return MenuItemSpriteLabel::create(normal, selected, std::move(callback), caption, 15, 15);
 }
 
+MenuWithSpritesAndLabels* menu(const std::vector<MenuItem*>& items) {
+    MenuWithSpritesAndLabels* m = MenuWithSpritesAndLabels::createWithArray(items);
+    m->setModal(true);
+    return m;
+}
+
 }  // namespace gameboardtext
 
 void Gameboard::showDialogSentence() {
@@ -69,7 +75,7 @@ void Gameboard::showDialogSentence() {
     const bool last = index + 1 >= dialogs.size();
     MenuItemSpriteLabel* next =
         gameboardtext::button(last ? "go" : "continue", [this](Ref* sender) { nextDialog(sender); });
-    Menu* menu = MenuWithSpritesAndLabels::createWithItem(next);
+    Menu* menu = gameboardtext::menu({next});
     const Size button = next->getContentSize();
     menu->setPosition(win.width - button.width / 2 - 30.f, button.height);
     overlayLayer_->addChild(menu);
@@ -121,7 +127,7 @@ void Gameboard::pauseGame(Node*) {
     MenuItemSpriteLabel* resume =
         gameboardtext::button("resume", [this](Ref* sender) { resumeGame(sender); });
     MenuItemSpriteLabel* exit = gameboardtext::button("exit", [this](Ref* sender) { exitGame(sender); });
-    pauseMenu_ = MenuWithSpritesAndLabels::create({resume, exit});
+    pauseMenu_ = gameboardtext::menu({resume, exit});
     pauseMenu_->alignItemsVerticallyWithPadding(kPauseSpacing);
     pauseMenu_->setPosition(win.width / 2, win.height / 2);
     hud_->addChild(pauseMenu_, kPauseMenuZ);

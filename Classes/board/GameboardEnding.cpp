@@ -155,7 +155,7 @@ void Gameboard::finishedGame(LevelOutcome outcome) {
     MenuItemSpriteLabel* armory = gameboardtext::button("armory", [this](Ref* s) { showArmory(s); });
     MenuItemSpriteLabel* retry = gameboardtext::button("retry", [this](Ref* s) { retryPlay(s); });
     retry->setScale(1.2f);
-    endMenu_ = MenuWithSpritesAndLabels::create({exit, armory, retry});
+    endMenu_ = gameboardtext::menu({exit, armory, retry});
     endMenu_->alignItemsHorizontallyWithPadding(kButtonSpacing);
     endMenu_->setPosition(c.x, c.y - 163);
     hud_->addChild(endMenu_, 4000);
@@ -235,7 +235,7 @@ void Gameboard::showArmoryBackground() {
                  gameboardtext::button("exit", [this](Ref* s) { goToMainMenu(s); }), nextButton};
     }
     const Size p = panel->getContentSize();
-    endMenu_ = MenuWithSpritesAndLabels::createWithArray(items);
+    endMenu_ = gameboardtext::menu(items);
     endMenu_->alignItemsHorizontallyWithPadding(kButtonSpacing);
     endMenu_->setPosition(p.width / 2, p.height / 2 - 165);
     panel->addChild(endMenu_);
@@ -247,8 +247,7 @@ void Gameboard::showArmoryBackground() {
     moneyLabel_->setScale(0.9f);
     moneyLabel_->setPosition(p.width / 2 - 370, p.height / 2 - 20);
     panel->addChild(moneyLabel_);
-    Menu* armory = MenuWithSpritesAndLabels::createWithItem(
-        gameboardtext::button("armory", [this](Ref* s) { showArmory(s); }));
+    Menu* armory = gameboardtext::menu({gameboardtext::button("armory", [this](Ref* s) { showArmory(s); })});
     armory->setPosition(p.width / 2 + 250, p.height / 2 - 20);
     panel->addChild(armory);
 

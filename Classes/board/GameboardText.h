@@ -4,15 +4,21 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/nodes/MenuItem.h"
 
 class MenuItemSpriteLabel;
+class MenuWithSpritesAndLabels;
 
 namespace gameboardtext {
 
 // A "menuButton.png" button with the text of key in "buttonsFont.fnt".
 MenuItemSpriteLabel* button(const std::string& key, engine::MenuItem::Callback callback);
+
+// A menu of the board's own (sentences, pause, end): shown on the display,
+// which claims every touch, so it is offered touches first.
+MenuWithSpritesAndLabels* menu(const std::vector<engine::MenuItem*>& items);
 
 // The text of key with printf-style arguments filled in.
 template <class... Args>

@@ -25,7 +25,12 @@ MenuWithSpritesAndLabels* MenuWithSpritesAndLabels::createWithArray(const std::v
 }
 
 void MenuWithSpritesAndLabels::registerWithTouchDispatcher() {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
+    if (modal_)
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kHandlerPriority,
+                                                                                   true);
+    else
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
+                                                                                   false);
 }
 
 void MenuWithSpritesAndLabels::showNormal(MenuItem* item) {

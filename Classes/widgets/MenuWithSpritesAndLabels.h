@@ -21,6 +21,13 @@ class MenuWithSpritesAndLabels : public engine::Menu {
     static MenuWithSpritesAndLabels* createWithItem(engine::MenuItem* item);
     static MenuWithSpritesAndLabels* createWithArray(const std::vector<engine::MenuItem*>& items);
 
+    // A modal menu (the board's sentences, pause and end menus, drawn on the
+    // head-up display that claims every touch) is offered touches before the
+    // layers under it and keeps the ones that land on its buttons. Set before
+    // the menu enters the scene.
+    void setModal(bool modal) { modal_ = modal; }
+    bool isModal() const { return modal_; }
+
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
@@ -37,4 +44,5 @@ class MenuWithSpritesAndLabels : public engine::Menu {
     void finishTouch();
 
     engine::RefPtr<engine::MenuItem> trackedItem_;  // the button under the finger
+    bool modal_ = false;
 };

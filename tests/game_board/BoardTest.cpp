@@ -222,3 +222,40 @@ TEST_F(BoardTest, ALevelThatCannotBePlayedGoesBackToTheMenuWithOneMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board's menus sit on the display, which claims every touch: a tap on
+// their buttons must still reach them.
+TEST_F(BoardTest, TheSentencePauseAndEndMenusTakeTaps) {
+    Gameboard* b = startLevel(0, 0);
+    ASSERT_NE(b, nullptr);
+    auto firstItemOf = [](engine::Node* menu) -> engine::Node* {
+        return menu && menu->getChildrenCount() ? menu->getChildren()[0] : nullptr;
+    };
+    for (int sentence = 0; sentence < 3; ++sentence) {
+        engine::Node* button = nullptr;
+        for (engine::Node* n : b->getOverlayLayer()->getChildren())
+            if (dynamic_cast<engine::Menu*>(n)) button = firstItemOf(n);
+        ASSERT_NE(button, nullptr);
+        tap(centreOf(button));
+        step(1);
+    }
+    EXPECT_EQ(b->getState(), StatePlaying);
+
+    tap(centreOf(b->getHud()->getPauseItem()));
+    ASSERT_NE(b->getPauseMenu(), nullptr);
+    tap(centreOf(firstItemOf(b->getPauseMenu())));  // resume
+    EXPECT_EQ(b->getPauseMenu(), nullptr);
+    EXPECT_FALSE(director()->isPaused());
+
+    b->showEndingGame(LevelOutcomePlayerDied);
+    ASSERT_NE(b->getEndMenu(), nullptr);
+    tap(centreOf(b->getEndMenu()->getChildren()[2]));  // retry
+    step(framesFor(0.3f));
+    Gameboard* again = board();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getState(), StateDialog);
+}
+
+}  // namespace
