@@ -262,7 +262,7 @@ TEST(ArmoryCatalogue, DescriptionsAreLocalisedTermByTerm) {
         {"Damage: 700 => 1,000", "ca", "Dany: 700 => 1,000"},
         {"Damage: 10\nNo reload\nInfinite ammunition", "es", "Daño: 10\nSin recarga\nMunición infinita"},
         {"Damage: 5\nAmmunition: 32\nReload: 2.0\nAutomatic", "ca",
-         "Dany: 5\nMunició: 32\nRecàrrega: 2.0\nAutomàtica"},
+         "Dany: 5\nMunició: 32\nRecàrrega: 2.0\nAutomàtic"},
         {"Freezes all enemies\nAmmunition: 1\nEffect duration: 5", "es",
          "Congela a todos los enemigos\nMunición: 1\nDuración del efecto: 5"},
         {"Damage: 100\nAmmunition: 1\nHigh accuracy\nEffect radius: 300", "ca",
