@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/KeyValueStore.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,6 +123,27 @@ TEST_F(HostExecutableTest, AHeadlessSoakStaysFlatInMemory) {
     ASSERT_GT(longRun, 0) << log();
     EXPECT_LE(longRun, shortRun * 11 / 10)
         << "900 frames: " << shortRun << " KiB, 3000 frames: " << longRun << " KiB";
+}
+
+// A level played by the automatic player from the command line: the exit
+// code tells the outcome, and the win is in the save the game left.
+TEST_F(HostExecutableTest, TheAutomaticPlayerWinsTheFirstLevelAndExitsWithItsOutcome) {
+    ASSERT_EQ(sh("HS_DATA_DIR='" + dir_.string() + "' SDL_AUDIODRIVER=dummy " +
+                 game("--headless --level 1-1 --autoplay 1")),
+              10)
+        << log();
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    ASSERT_TRUE(store->open((dir_ / "settings.db").string())) << log();
+    EXPECT_GT(store->getIntegerForKey("CURRENT_MONEY"), 0);
+    EXPECT_EQ(store->getIntegerForKey("TOTAL_MONSTERS_KILLED"), 6);
+    const std::string unlocked = store->getStringForKey("LEVELS_UNLOCKED");
+    EXPECT_EQ(unlocked.substr(0, 4), "1|1|") << "the second level is open";
+    store->close();
+
+    // Options the game cannot use are refused before anything starts.
+    EXPECT_EQ(sh(game("--headless --level 5-1 --autoplay 1")), 2);
+    EXPECT_NE(log().find("--level"), std::string::npos) << log();
+    EXPECT_EQ(sh(game("--headless --autoplay 1")), 2);
 }
 
 TEST_F(HostExecutableTest, BadOptionsAreRefusedWithUsage) {
