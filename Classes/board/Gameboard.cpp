@@ -259,6 +259,8 @@ void Gameboard::keyBackClicked() {
 }
 
 void Gameboard::update(float dt) {
+    // On the final picture the display has been emptied: it has no frame work.
+    if (state_ == StateCongratulations) return;
     hud_->update(dt);
     if (state_ != StatePlaying) return;
 
