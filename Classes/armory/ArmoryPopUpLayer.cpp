@@ -120,6 +120,11 @@ void ArmoryPopUpLayerBase::close(Ref* sender) {
     // One answer per pop-up: a second tap on "yes" must not buy twice.
     if (answered_) return;
     answered_ = true;
+    // The buttons may outlive the pop-up (a press being delivered, a pointer
+    // kept): they must not call back into it once it has answered.
+    if (buttons_)
+        for (Node* child : buttons_->getChildren())
+            if (auto* item = dynamic_cast<engine::MenuItem*>(child)) item->setCallback(nullptr);
     auto* node = dynamic_cast<Node*>(sender);
     const bool accepted = node && node->getTag() != kNoTag;
     if (!accepted) AudioEngine::sharedInstance()->playFXSound(kButtonSound);

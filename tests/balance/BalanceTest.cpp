@@ -11,6 +11,7 @@
 
 #include "BalanceRun.h"
 #include "LevelChecker.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/io/PropertyList.h"
 #include "weapons/EquipmentTypes.h"
 
@@ -46,7 +47,8 @@ TEST(BalancePlan, TheBestWeaponOwnedAndTheLastSpecialAndSkillBought) {
                                     "buy weapon 3 0 Assault rifle\n"
                                     "buy special 2 0 Missile launcher\n"
                                     "buy skill 1 0 Bombardment\n"
-                                    "owned 0 0 0\nowned 0 1 3\nowned 0 2 6\n"),
+                                    "owned 0 0 0\nowned 0 1 3\nowned 0 2 6\n"
+                                    "carry 0 2 weapon 2\ncarry 0 2 special 1\ncarry 0 1 weapon 3\n"),
                           &error))
         << error;
     EXPECT_EQ(plan.ownedAt(0, 1), 3);
@@ -74,8 +76,45 @@ TEST(BalancePlan, TheBestWeaponOwnedAndTheLastSpecialAndSkillBought) {
     for (const Case& c : cases) {
         EXPECT_EQ(plan.loadout(c.owned, c.without).text(), c.expected.text()) << c.what;
     }
+    // What the plan carries on a level comes first, where it is owned.
+    struct Carried {
+        const char* what;
+        int owned, without, stage, level;
+        Loadout expected;
+    };
+    const Carried carried[] = {
+        {"the shotgun and the grenade where the plan carries them",
+         6,
+         -1,
+         0,
+         2,
+         {WeaponTypeShotgun, 0, SpecialWeaponTypeGrenade, 0, SpecialSkillTypeBombardment, 0}},
+        {"without the shotgun, the best weapon owned",
+         6,
+         1,
+         0,
+         2,
+         {WeaponTypeAssaultRifle, 0, SpecialWeaponTypeGrenade, 0, SpecialSkillTypeBombardment, 0}},
+        {"an item carried before it is owned: the usual choice",
+         3,
+         -1,
+         0,
+         1,
+         {WeaponTypeRifle, 1, SpecialWeaponTypeGrenade, 0, 0, 0}},
+        {"a level the plan says nothing of",
+         6,
+         -1,
+         0,
+         0,
+         {WeaponTypeAssaultRifle, 0, SpecialWeaponTypeMissileLauncher, 0, SpecialSkillTypeBombardment, 0}},
+    };
+    for (const Carried& c : carried) {
+        EXPECT_EQ(plan.loadout(c.owned, c.without, c.stage, c.level).text(), c.expected.text()) << c.what;
+    }
     EXPECT_GT(weaponDamagePerSecond(WeaponTypeRifle, 1), weaponDamagePerSecond(WeaponTypeRifle, 0));
     EXPECT_GT(weaponDamagePerSecond(WeaponTypeAssaultRifle, 0), weaponDamagePerSecond(WeaponTypeSMG, 1));
+    // The weapons described are auto-released; no frame runs here to let them go.
+    engine::AutoreleasePool::shared().drain();
 }
 
 TEST(BalancePlan, AMalformedPlanSaysWhereAndTheShippedOneReads) {
@@ -85,6 +124,9 @@ TEST(BalancePlan, AMalformedPlanSaysWhereAndTheShippedOneReads) {
         {"buy weapon 2 0 Shotgun\nowned 0 0 2\n", ":2: owns 2 of 1 purchases"},
         {"buy weapon 2 0 Shotgun\n", "no level listed"},
         {"sell weapon 2\n", ":1: unknown line 'sell'"},
+        {"buy weapon 2 0 Shotgun\ncarry 0 0 pocket 2\nowned 0 0 1\n", ":2: unknown slot 'pocket'"},
+        {"buy weapon 2 0 Shotgun\ncarry 0 0 weapon\nowned 0 0 1\n",
+         ":2: expected: carry STAGE LEVEL SLOT TYPE"},
     };
     for (const auto& [text, message] : cases) {
         Plan plan;

@@ -61,9 +61,12 @@ class ModeAndTutorialTest : public menustest::MenusFixture {
 };
 
 TEST_F(ModeAndTutorialTest, WhileTheShareOfferIsOpenTheScreensMenusDoNothing) {
-    SharePopUpStandIn* shown = nullptr;
-    SelectMode::setSharePopUpBuilderForTests(
-        [&shown](SelectMode& owner) { return shown = SharePopUpStandIn::create(owner); });
+    // Kept here too: closing drops the screen's reference.
+    engine::RefPtr<SharePopUpStandIn> shown;
+    SelectMode::setSharePopUpBuilderForTests([&shown](SelectMode& owner) {
+        shown = SharePopUpStandIn::create(owner);
+        return shown.get();
+    });
     UserSettings::sharedInstance()->setTutorialShown(true);
     open(ScreenId::SelectMode);
     SelectMode* mode = screen<SelectMode>();
@@ -84,8 +87,8 @@ TEST_F(ModeAndTutorialTest, WhileTheShareOfferIsOpenTheScreensMenusDoNothing) {
 
     tapButton(mode->modeMenu(), 2);
     step(1);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(mode->sharePopUp(), shown);
+    ASSERT_NE(shown.get(), nullptr);
+    EXPECT_EQ(mode->sharePopUp(), shown.get());
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         SCOPED_TRACE(buttons[i].what);
         tap(at[i]);
@@ -95,7 +98,7 @@ TEST_F(ModeAndTutorialTest, WhileTheShareOfferIsOpenTheScreensMenusDoNothing) {
     }
     tapButton(mode->modeMenu(), 2);
     step(1);
-    EXPECT_EQ(mode->sharePopUp(), shown) << "one pop-up at a time";
+    EXPECT_EQ(mode->sharePopUp(), shown.get()) << "one pop-up at a time";
     // The keys reach only the pop-up's button, and it closes the pop-up.
     engine::MenuNavigator* keys = engine::MenuNavigator::getInstance();
     key(SDLK_DOWN);
@@ -139,8 +142,9 @@ TEST_F(ModeAndTutorialTest, TheGamesShareOfferOpensAndItsNoGivesTheMenusBack) {
     SelectMode* mode = screen<SelectMode>();
     tapButton(mode->modeMenu(), 2);
     step(1);
-    auto* popUp = dynamic_cast<FacebookPopUpLayerBase*>(mode->sharePopUp());
-    ASSERT_NE(popUp, nullptr);
+    // Kept here too: closing drops the screen's reference.
+    engine::RefPtr<FacebookPopUpLayerBase> popUp(dynamic_cast<FacebookPopUpLayerBase*>(mode->sharePopUp()));
+    ASSERT_NE(popUp.get(), nullptr);
     EXPECT_TRUE(popUp->canShare()) << "a fresh player is offered the share";
     engine::MenuItem* no = nullptr;
     for (engine::Node* child : popUp->buttons()->getChildren())
