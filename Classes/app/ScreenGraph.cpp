@@ -9,12 +9,15 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "menus/Credits.h"
+#include "menus/KeyBindingsScreen.h"
 #include "menus/Loading.h"
 #include "menus/MainMenu.h"
-#include "menus/Settings.h"
+#include "menus/MoreOptions.h"
+#include "menus/Scores.h"
 #include "menus/SelectLevel.h"
 #include "menus/SelectMode.h"
 #include "menus/SelectStage.h"
+#include "menus/Settings.h"
 #include "menus/Splash.h"
 #include "menus/Tutorial.h"
 
@@ -43,6 +46,9 @@ Table builtIn() {
         {"the settings screen", [](const ScreenArgs&) { return Settings::scene(); }},
         {"the credits", [](const ScreenArgs&) { return Credits::scene(); }},
         {"the tutorial", [](const ScreenArgs& a) { return Tutorial::scene(a.stage, a.level); }},
+        {"more options", [](const ScreenArgs&) { return MoreOptions::scene(); }},
+        {"the key bindings", [](const ScreenArgs&) { return KeyBindingsScreen::scene(); }},
+        {"the scores", [](const ScreenArgs&) { return Scores::scene(); }},
     }};
 }
 

@@ -29,8 +29,11 @@ enum class ScreenId {
     Settings,
     Credits,
     Tutorial,
+    MoreOptions,
+    KeyBindings,
+    Scores,
 };
-constexpr int kScreenCount = static_cast<int>(ScreenId::Tutorial) + 1;
+constexpr int kScreenCount = static_cast<int>(ScreenId::Scores) + 1;
 
 // What a screen is opened with: the level address, for the screens that take
 // one ((-1, -1) endless mode, (-2, -2) a tutorial opened from a menu).

@@ -1,5 +1,7 @@
 #include "audio/AudioEngine.h"
 
+#include <algorithm>
+
 #include "audio/AudioOutput.h"
 #include "audio/PlatformAudioOutput.h"
 #include "settings/UserSettings.h"
@@ -9,7 +11,10 @@ AudioEngine* gInstance = nullptr;
 }
 
 AudioEngine* AudioEngine::sharedInstance() {
-    if (!gInstance) gInstance = new AudioEngine();
+    if (!gInstance) {
+        gInstance = new AudioEngine();
+        gInstance->applyVolumes();
+    }
     return gInstance;
 }
 
@@ -20,6 +25,7 @@ void AudioEngine::resetForTests() {
 
 void AudioEngine::setOutput(AudioOutput* output) {
     output_ = output;
+    applyVolumes();
 }
 
 AudioOutput* AudioEngine::output() const {
@@ -108,6 +114,28 @@ void AudioEngine::toggleBGMOnOff() {
     } else {
         stopBackgroundMusic();
     }
+}
+
+void AudioEngine::setMusicVolume(int volume, bool store) {
+    previewMusic_ = store ? -1 : volume;
+    if (store) UserSettings::sharedInstance()->setMusicVolume(volume);
+    applyVolumes();
+}
+
+void AudioEngine::setEffectsVolume(int volume, bool store) {
+    previewEffects_ = store ? -1 : volume;
+    if (store) UserSettings::sharedInstance()->setEffectsVolume(volume);
+    applyVolumes();
+}
+
+void AudioEngine::applyVolumes() {
+    const UserSettings* settings = UserSettings::sharedInstance();
+    auto level = [](int preview, int stored) {
+        const int v = preview >= 0 ? std::min(preview, UserSettings::kMaxVolume) : stored;
+        return static_cast<float>(v) / static_cast<float>(UserSettings::kMaxVolume);
+    };
+    output()->setVolumes(level(previewMusic_, settings->musicVolume()),
+                         level(previewEffects_, settings->effectsVolume()));
 }
 
 void AudioEngine::end() {

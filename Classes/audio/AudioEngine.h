@@ -66,6 +66,15 @@ class AudioEngine : public engine::Ref {
     // Also starts or stops the current track to match.
     void toggleBGMOnOff();
 
+    // --- volumes (0..100, kept in UserSettings; the switches above still mute) ---
+    // With store false (a bar being dragged) the loudness changes but the
+    // store keeps the last stored value until a stored call.
+    void setMusicVolume(int volume, bool store = true);
+    void setEffectsVolume(int volume, bool store = true);
+    // Hands the stored volumes to the output (done when the engine starts and
+    // whenever the output changes).
+    void applyVolumes();
+
     // Unloads the effects, stops the music, forgets the track and shuts the
     // player down.
     void end();
@@ -80,4 +89,6 @@ class AudioEngine : public engine::Ref {
     std::string currentMusic_;
     std::vector<std::string> preloadedEffects_;
     AudioOutput* output_ = nullptr;
+    int previewMusic_ = -1;  // a volume heard but not stored yet; -1 none
+    int previewEffects_ = -1;
 };

@@ -22,6 +22,9 @@ class AudioOutput {
     // Plays the effect once; the player's id, 0 when nothing plays.
     virtual unsigned playEffect(const std::string& file) = 0;
 
+    // Loudness of the music and of the effects, 0..1; outputs without a mixer ignore it.
+    virtual void setVolumes(float music, float effects) {}
+
     // Stops everything and shuts the player down.
     virtual void end() = 0;
 };

@@ -45,6 +45,11 @@ unsigned PlatformAudioOutput::playEffect(const std::string& file) {
     return AudioPlayer::getInstance()->playEffect(file, false);
 }
 
+void PlatformAudioOutput::setVolumes(float music, float effects) {
+    AudioPlayer::getInstance()->setBackgroundMusicVolume(music);
+    AudioPlayer::getInstance()->setEffectsVolume(effects);
+}
+
 void PlatformAudioOutput::end() {
     AudioPlayer::getInstance()->end();
 }

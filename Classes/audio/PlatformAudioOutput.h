@@ -17,5 +17,6 @@ class PlatformAudioOutput : public AudioOutput {
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
     unsigned playEffect(const std::string& file) override;
+    void setVolumes(float music, float effects) override;
     void end() override;
 };

@@ -63,6 +63,9 @@ constexpr float kStainGrowTime = 0.05f;
 constexpr float kShakeHintAngle = 65.f;
 constexpr float kShakeHintSwing = 0.45f;
 constexpr float kShakeHintFade = 0.5f;
+constexpr float kReducedShakeHintAngle = 15.f;
+constexpr std::uint8_t kReducedFlashOpacity = 80;  // of 255
+constexpr float kReducedFlashMinTime = 0.6f;       // seconds
 
 const char* const kShootFrames[] = {"shootButton.png", "shootButtonPressed.png"};
 const char* const kSpecialWeaponFrames[] = {"shootSpecialWeaponButton.png",
@@ -414,8 +417,11 @@ void HeadUpDisplay::didAccelerate(const engine::Acceleration& a) {
 
 void HeadUpDisplay::flash(Sprite* overlay, float duration) {
     if (!overlay) return;
+    // Comfort: a faint, slower flash instead of a full-screen blink.
+    const bool reduced = UserSettings::sharedInstance()->reducedEffects();
+    if (reduced) duration = std::max(duration, kReducedFlashMinTime);
     overlay->stopAllActions();
-    overlay->setOpacity(255);
+    overlay->setOpacity(reduced ? kReducedFlashOpacity : 255);
     overlay->setVisible(true);
     overlay->runAction(
         engine::Sequence::create(engine::FadeOut::create(std::max(duration, 0.f)), engine::Hide::create()));
@@ -603,11 +609,16 @@ void HeadUpDisplay::showShakeHint() {
         // Turns around a point below itself, like a phone rocked in the hand.
         shakeHint_ =
             addToBatch("iphone.png", Vec2(0.5f, -0.5f), Vec2(win.width / 2, win.height / 2), kShakeHintDepth);
-        shakeHint_->setRotation(-kShakeHintAngle);
         shakeHint_->setOpacity(0);
-        shakeHint_->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::RotateTo::create(kShakeHintSwing, kShakeHintAngle),
-                                     engine::RotateTo::create(kShakeHintSwing, -kShakeHintAngle))));
+        // Comfort: the hint stands still, slightly tilted, instead of rocking.
+        if (UserSettings::sharedInstance()->reducedEffects()) {
+            shakeHint_->setRotation(-kReducedShakeHintAngle);
+        } else {
+            shakeHint_->setRotation(-kShakeHintAngle);
+            shakeHint_->runAction(engine::RepeatForever::create(
+                engine::Sequence::create(engine::RotateTo::create(kShakeHintSwing, kShakeHintAngle),
+                                         engine::RotateTo::create(kShakeHintSwing, -kShakeHintAngle))));
+        }
     }
     if (shakeHintAction_) shakeHint_->stopAction(shakeHintAction_.get());
     shakeHintAction_ = shakeHint_->runAction(engine::FadeIn::create(kShakeHintFade));

@@ -19,6 +19,7 @@
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
+#include "widgets/MenuWithSpritesAndLabels.h"
 
 using namespace engine;
 
@@ -35,6 +36,8 @@ constexpr float kSettingsButtonY = 115.f;
 constexpr float kPlayCaptionLeft = 127.f;  // the skull on the button's left keeps its room
 constexpr float kPlayCaptionRight = 22.f;
 constexpr float kLogoMargin = 10.f;
+constexpr float kScoresButtonGap = 16.f;
+constexpr float kScoresCaptionMargin = 12.f;
 constexpr float kLogoStartScale = 3.f;
 
 }  // namespace
@@ -90,6 +93,22 @@ void MainMenu::showMenu() {
     settingsMenu_->setPosition(win.width - kButtonsRightMargin - settings->getContentSize().width / 2,
                                lift + kSettingsButtonY);
     addChild(settingsMenu_);
+
+    // The scores kept on this machine, left of the settings button.
+    Label* scoresCaption = Label::create(LocalizedStrings::getLocalizedString("scores"), "buttonsFont.fnt");
+    MenuItemSpriteLabel* scores = MenuItemSpriteLabel::create(
+        Sprite::createWithSpriteFrameName("menuButtonMini.png"),
+        Sprite::createWithSpriteFrameName("menuButtonMiniSelected.png"),
+        [this](Ref*) {
+            AudioEngine::sharedInstance()->playFXSound(kButtonSound);
+            leaveFor(ScreenId::Scores, {});
+        },
+        scoresCaption, kScoresCaptionMargin, kScoresCaptionMargin);
+    scoresMenu_ = MenuWithSpritesAndLabels::createWithItem(scores);
+    scoresMenu_->setPosition(settingsMenu_->getPosition().x - settings->getContentSize().width / 2 -
+                                 kScoresButtonGap - scores->getContentSize().width / 2,
+                             lift + kSettingsButtonY);
+    addChild(scoresMenu_);
 }
 
 void MainMenu::showLogo() {
@@ -145,7 +164,7 @@ void MainMenu::leaveFor(ScreenId target, const ScreenArgs& args) {
     }
     // This screen's pictures go before the next screen loads its own.
     removeAllChildren();
-    playMenu_ = settingsMenu_ = nullptr;
+    playMenu_ = settingsMenu_ = scoresMenu_ = nullptr;
     RenderCaches::purgeUnused();
     Scene* next = ScreenGraph::build(target, args);
     if (!next) {

@@ -35,6 +35,7 @@ class MainMenu : public engine::Layer {
 
     engine::Menu* playMenu() const { return playMenu_; }
     engine::Menu* settingsMenu() const { return settingsMenu_; }
+    engine::Menu* scoresMenu() const { return scoresMenu_; }
 
     // The first unlocked level without stars, else the last unlocked one.
     struct LevelAddress {
@@ -50,4 +51,5 @@ class MainMenu : public engine::Layer {
 
     engine::Menu* playMenu_ = nullptr;      // child
     engine::Menu* settingsMenu_ = nullptr;  // child
+    engine::Menu* scoresMenu_ = nullptr;    // child
 };

@@ -115,7 +115,15 @@ void Settings::showMenu() {
     MenuItemSpriteLabel* reset = optionButton(text("resetData"));
     reset->setCallback([this](Ref* sender) { resetData(sender); });
 
-    optionsMenu_ = MenuWithSpritesAndLabels::create({music_, sounds_, hand_, language_, reset});
+    // Volumes, window, gamepad, comfort and keys live on a screen of their own.
+    more_ = optionButton(text("moreoptions"));
+    more_->setCallback([this](Ref*) {
+        if (left_) return;
+        AudioEngine::sharedInstance()->playFXSound(kButtonSound);
+        leaveFor(ScreenId::MoreOptions);
+    });
+
+    optionsMenu_ = MenuWithSpritesAndLabels::create({music_, sounds_, hand_, language_, reset, more_});
     optionsMenu_->alignItemsVerticallyWithPadding(kOptionsGap);
     optionsMenu_->setPosition(cx, cy);
     addChild(optionsMenu_);
@@ -216,6 +224,7 @@ void Settings::leaveFor(ScreenId target) {
     removeAllChildren();
     backMenu_ = optionsMenu_ = creditsMenu_ = nullptr;
     music_ = sounds_ = hand_ = language_ = nullptr;
+    more_ = nullptr;
     popUp_ = nullptr;
     RenderCaches::purgeUnused();
     Director::getInstance()->replaceScene(next);

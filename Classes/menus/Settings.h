@@ -15,6 +15,7 @@
 
 namespace engine {
 class Menu;
+class MenuItem;
 class MenuItemToggle;
 class Ref;
 class Scene;
@@ -54,6 +55,8 @@ class Settings : public engine::Layer {
     engine::MenuItemToggle* soundsToggle() const { return sounds_; }
     engine::MenuItemToggle* handToggle() const { return hand_; }
     engine::MenuItemToggle* languageToggle() const { return language_; }
+    // Opens the more options screen (volumes, window, gamepad, comfort, keys).
+    engine::MenuItem* moreOptionsButton() const { return more_; }
 
   private:
     void setMenusOn(bool on);
@@ -67,6 +70,7 @@ class Settings : public engine::Layer {
     engine::MenuItemToggle* sounds_ = nullptr;
     engine::MenuItemToggle* hand_ = nullptr;
     engine::MenuItemToggle* language_ = nullptr;
+    engine::MenuItem* more_ = nullptr;
     PopUpLayer<Settings>* popUp_ = nullptr;  // child while the question is open
     bool left_ = false;
 };

@@ -56,6 +56,9 @@ constexpr const char* kWindowX = "WINDOW_X";
 constexpr const char* kWindowY = "WINDOW_Y";
 constexpr const char* kWindowWidth = "WINDOW_WIDTH";
 constexpr const char* kWindowHeight = "WINDOW_HEIGHT";
+constexpr const char* kMusicVolume = "MUSIC_VOLUME";
+constexpr const char* kEffectsVolume = "EFFECTS_VOLUME";
+constexpr const char* kReducedEffects = "REDUCED_EFFECTS";
 
 // Defaults of the keys that have them; the reset writes these same values.
 constexpr int kDefaultPlayerHealth = 100;
@@ -95,6 +98,18 @@ int addClamped(int a, int b) {
     if (sum > INT_MAX) return INT_MAX;
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
+}
+
+int volumeFromStore(const char* key, long long value) {
+    if (value >= 0 && value <= UserSettings::kMaxVolume) return static_cast<int>(value);
+    const int clamped = value < 0 ? 0 : UserSettings::kMaxVolume;
+    engine::logWarning(kTag, "%s holds %lld, outside 0..%d; %d is used", key, value, UserSettings::kMaxVolume,
+                       clamped);
+    return clamped;
+}
+
+int clampedVolume(int volume) {
+    return volume < 0 ? 0 : volume > UserSettings::kMaxVolume ? UserSettings::kMaxVolume : volume;
 }
 
 long timeFromStore(double seconds) {
@@ -195,6 +210,9 @@ void UserSettings::readAll() {
     windowPlace_.width = kv->getIntegerForKey(kWindowWidth, 0);
     windowPlace_.height = kv->getIntegerForKey(kWindowHeight, 0);
     if (windowPlace_.width <= 0 || windowPlace_.height <= 0) windowPlace_ = WindowPlace{};
+    musicVolume_ = volumeFromStore(kMusicVolume, kv->getIntegerForKey(kMusicVolume, kMaxVolume));
+    effectsVolume_ = volumeFromStore(kEffectsVolume, kv->getIntegerForKey(kEffectsVolume, kMaxVolume));
+    reducedEffects_ = kv->getBoolForKey(kReducedEffects, false);
     readResettable();
     engine::logDebug(kTag, "FBS: %ld", facebookShare_);
 }
@@ -244,6 +262,16 @@ void UserSettings::setWindowPlace(const WindowPlace& place) {
     storeInt(kWindowY, place.y, 0, windowPlace_.y);
     storeInt(kWindowWidth, place.width, 0, windowPlace_.width);
     storeInt(kWindowHeight, place.height, 0, windowPlace_.height);
+}
+
+void UserSettings::setMusicVolume(int volume) {
+    storeInt(kMusicVolume, clampedVolume(volume), kMaxVolume, musicVolume_);
+}
+void UserSettings::setEffectsVolume(int volume) {
+    storeInt(kEffectsVolume, clampedVolume(volume), kMaxVolume, effectsVolume_);
+}
+void UserSettings::setReducedEffects(bool on) {
+    storeBool(kReducedEffects, on, false, reducedEffects_);
 }
 
 void UserSettings::setPlaySounds(bool on) {

@@ -157,6 +157,16 @@ class UserSettings : public engine::Ref {
     };
     const WindowPlace& windowPlace() const { return windowPlace_; }
     void setWindowPlace(const WindowPlace& place);
+    // Music and effects volumes, 0..100 (100 by default); the music and sound
+    // switches still mute. Values outside the range are clamped, on reading too.
+    static constexpr int kMaxVolume = 100;
+    int musicVolume() const { return musicVolume_; }
+    void setMusicVolume(int volume);
+    int effectsVolume() const { return effectsVolume_; }
+    void setEffectsVolume(int volume);
+    // Comfort: gentler hurt and explosion flashes and a still shake hint (off by default).
+    bool reducedEffects() const { return reducedEffects_; }
+    void setReducedEffects(bool on);
 
     // Erases progress, money and equipment; the language, sound, music,
     // left-handed and intro options are kept.
@@ -222,4 +232,7 @@ class UserSettings : public engine::Ref {
     bool rumble_ = true;
     bool fullscreen_ = false;
     WindowPlace windowPlace_;
+    int musicVolume_ = kMaxVolume;
+    int effectsVolume_ = kMaxVolume;
+    bool reducedEffects_ = false;
 };

@@ -40,6 +40,11 @@ class RecordingAudioOutput : public AudioOutput {
         effectsPlayed.push_back(file);
         return ++lastId;
     }
+    // Kept, not logged: the volumes are applied whenever an output is set.
+    void setVolumes(float music, float effects) override {
+        musicVolume = music;
+        effectsVolume = effects;
+    }
     void end() override {
         log("end");
         playing = paused = false;
@@ -65,6 +70,8 @@ class RecordingAudioOutput : public AudioOutput {
     bool playing = false;
     bool paused = false;
     unsigned lastId = 0;
+    float musicVolume = -1.f;
+    float effectsVolume = -1.f;
 
   private:
     void log(const std::string& line) { calls.push_back(line); }

@@ -1,8 +1,7 @@
-// The settings, credits, the Armory and the three pop-ups as a player sees
-// them: in each language and on a phone (480x320), a tablet (1024x768) and a
-// wide phone (1138x640), no caption is wider than its button or panel and
-// nothing that should be seen lies off the canvas; and the pictures of each
-// screen, written under <build>/screenshots/.
+// The settings, more options, key bindings, scores, credits, the Armory and the three pop-ups as a player
+// sees them: in each language and on a phone (480x320), a tablet (1024x768) and a wide phone (1138x640), no
+// caption is wider than its button or panel and nothing that should be seen lies off the canvas; and the
+// pictures of each screen, written under <build>/screenshots/.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,16 +9,20 @@
 #include <vector>
 
 #include "armory/Armory.h"
+#include "bridges/GameCenterHandler.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game_shop/ShopFixture.h"
 #include "menus/Credits.h"
 #include "menus/FacebookPopUpLayer.h"
+#include "menus/KeyBindingsScreen.h"
+#include "menus/MoreOptions.h"
 #include "menus/Settings.h"
 #include "support/LogCapture.h"
 #include "widgets/LabelWithContainer.h"
 #include "widgets/MenuItemSpriteLabel.h"
+#include "widgets/VolumeSlider.h"
 
 using engine::Label;
 using engine::Node;
@@ -150,6 +153,43 @@ TEST_P(ShopLayout, EveryScreenAndPopUpFitsInEveryLanguage) {
         open(ScreenId::Credits);
         checkLayout("credits");
         picture("credits", language);
+
+        // The options beyond the switches, the keys (waiting for one, with a
+        // refusal line) and the scores, with reports in every column.
+        open(ScreenId::MoreOptions);
+        MoreOptions* more = screen<MoreOptions>();
+        ASSERT_NE(more, nullptr);
+        checkLayout("more options");
+        for (VolumeSlider* bar : {more->musicSlider(), more->soundsSlider()}) {
+            const Rect box = worldBox(bar), text = worldBox(bar->label());
+            EXPECT_GE(text.minX(), box.minX()) << bar->label()->getString();
+            EXPECT_LE(text.maxX(), box.maxX()) << bar->label()->getString();
+        }
+        picture("more_options", language, true);
+        open(ScreenId::KeyBindings);
+        KeyBindingsScreen* keys = screen<KeyBindingsScreen>();
+        ASSERT_NE(keys, nullptr);
+        keys->beginCapture(ControlAction::SpecialSkill, 1);
+        keys->keyPressed("Space");  // fire's: refused, with the longest line
+        checkLayout("key bindings");
+        const Rect message = worldBox(keys->messageLabel());
+        for (int a = 0; a < kControlActionCount; ++a) {
+            const Rect name = worldBox(keys->nameLabel(static_cast<ControlAction>(a)));
+            EXPECT_GE(name.minX(), worldBox(keys->backMenu()->getChildren().front()).maxX())
+                << keys->nameLabel(static_cast<ControlAction>(a))->getString();
+            EXPECT_LE(name.maxX(), worldBox(keys->slotButton(static_cast<ControlAction>(a), 0)).minX());
+            EXPECT_GE(message.minY(), worldBox(keys->slotButton(ControlAction::AimUp, 0)).maxY() - kSlack)
+                << "the message line above the rows";
+        }
+        picture("key_bindings", language, true);
+        keys->keyPressed("Escape");
+        for (const char* board : {GameCenterHandler::kMonstersKilled, GameCenterHandler::kStarsObtained,
+                                  GameCenterHandler::kLevelsCompleted})
+            for (int i = 1; i <= 8; ++i)
+                GameCenterHandler::reportScoreAt(i * 12345, board, 1700000000 + i * 86400);
+        open(ScreenId::Scores);
+        checkLayout("scores");
+        picture("scores", language, true);
 
         store()->increaseCurrentMoney(123456 - store()->currentMoney());
         store()->setNewWeaponOrUpgradeObtained(2, 1);
