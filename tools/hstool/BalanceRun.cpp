@@ -103,6 +103,7 @@ bool Plan::read(const std::string& path, std::string* error) {
     }
     purchases_.clear();
     owned_.clear();
+    carried_.clear();
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
@@ -140,6 +141,22 @@ bool Plan::read(const std::string& path, std::string* error) {
                 return fail("owns " + std::to_string(count) + " of " + std::to_string(purchases_.size()) +
                             " purchases listed above");
             owned_[{stage, level}] = count;
+        } else if (what == "carry") {
+            // carry STAGE LEVEL SLOT TYPE: of what is owned there, this item in that slot
+            int stage = 0, level = 0, type = 0;
+            std::string slot;
+            if (!(words >> stage >> level >> slot >> type)) return fail("expected: carry STAGE LEVEL SLOT TYPE");
+            Slot s;
+            if (slot == "weapon")
+                s = Slot::Weapon;
+            else if (slot == "special")
+                s = Slot::SpecialWeapon;
+            else if (slot == "skill")
+                s = Slot::SpecialSkill;
+            else
+                return fail("unknown slot '" + slot + "' (weapon, special or skill)");
+            if (type < 1) return fail("type out of range");
+            carried_[{stage, level}][s] = type;
         } else {
             return fail("unknown line '" + what + "'");
         }
@@ -162,7 +179,7 @@ float weaponDamagePerSecond(int type, int upgrade) {
     return seconds > 0.f ? load * static_cast<float>(w->getDamage()) / seconds : 0.f;
 }
 
-Loadout Plan::loadout(int owned, int without) const {
+Loadout Plan::loadout(int owned, int without, int stage, int level) const {
     // The highest upgrade owned of each item; the latest special and skill.
     // Every player owns the rifle.
     std::map<std::pair<Slot, int>, int> best{{{Slot::Weapon, WeaponTypeRifle}, 0}};
@@ -189,6 +206,21 @@ Loadout Plan::loadout(int owned, int without) const {
             bestDps = dps;
             l.weapon = key.second;
             l.weaponUpgrade = up;
+        }
+    }
+    // What the plan carries on this level, where it is owned.
+    if (auto it = carried_.find({stage, level}); it != carried_.end()) {
+        for (const auto& [slot, type] : it->second) {
+            auto owned = best.find({slot, type});
+            if (owned == best.end()) continue;
+            if (slot == Slot::Weapon) {
+                l.weapon = type;
+                l.weaponUpgrade = owned->second;
+            } else if (slot == Slot::SpecialWeapon) {
+                special = type;
+            } else {
+                skill = type;
+            }
         }
     }
     if (special) {

@@ -6,8 +6,11 @@
 // The equipment comes from the economy plan: tools/levels/loadout.txt,
 // written by tools/levels/economy.py --loadout, lists the planned purchases
 // in order and, per level, how many of them the player owns when it starts.
-// From what is owned the player takes the normal weapon of the most damage
-// per second, and the last special weapon and air strike bought.
+// The plan may also say, per level, which owned item the player carries in a
+// slot ("carry" lines: the weapon that does most against that level's
+// creatures, say); where it says nothing, or the item is not owned, the
+// player takes the normal weapon of the most damage per second, and the last
+// special weapon and air strike bought.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +58,9 @@ class Plan {
     // Purchases owned when level (stage, level) starts; -1 for a level the file does not list.
     int ownedAt(int stage, int level) const;
     // What the player carries with the first `owned` purchases, leaving out
-    // purchase `without` (-1: none left out).
-    Loadout loadout(int owned, int without = -1) const;
+    // purchase `without` (-1: none left out), on level (stage, level) when
+    // given: the items the plan carries there come first, if owned.
+    Loadout loadout(int owned, int without = -1, int stage = -1, int level = -1) const;
 
     // The source tree's file.
     static std::string defaultPath();
@@ -64,6 +68,7 @@ class Plan {
   private:
     std::vector<Purchase> purchases_;
     std::map<std::pair<int, int>, int> owned_;
+    std::map<std::pair<int, int>, std::map<Slot, int>> carried_;  // (stage, level) -> slot -> type
 };
 
 // Damage per second of a normal weapon held on one creature (single shots

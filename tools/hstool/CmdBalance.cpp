@@ -2,7 +2,7 @@
 // RUNS times with the equipment the economy plan gives the player by then,
 // and prints the balance table (per level: wins, stars, money, idle time,
 // health left, hit rate); then what each planned purchase changes on the
-// first level it is owned for, and the endless levels 1 to N with the
+// first level it is carried in, and the endless levels 1 to N with the
 // equipment of a finished campaign. Plays run in worker processes.
 //
 //   --runs N          plays per level (20)
@@ -10,7 +10,8 @@
 //   --levels DIR      read the level files from DIR first (the source tree's
 //                     Resources, so tuning needs no content build)
 //   --resources DIR   the built resource tree (the build's)
-//   --plan FILE       the economy plan's loadout (tools/levels/loadout.txt)
+//   --plan FILE       the economy plan's loadout (tools/levels/loadout.txt):
+//                     what is owned at each level, and what is carried where
 //   --only S-L,...    only these levels (from 1, as the game numbers them)
 //   --parts LIST      campaign,purchases,endless (all three)
 //   --endless N       endless levels 1 to N (30)
@@ -368,11 +369,13 @@ int run(const std::vector<std::string>& args) {
                 Row row;
                 row.stage = s;
                 row.level = l;
-                row.loadout = plan.loadout(owned);
+                row.loadout = plan.loadout(owned, -1, s, l);
                 campaignRows.push_back(addRow(row));
             }
     }
-    // Each purchase on the first level it is owned for, with and without it.
+    // Each purchase on the first level it is carried in (owned, and what the
+    // player carries there differs without it), with and without it; a
+    // purchase never carried is shown on the first level it is owned for.
     struct Pair {
         std::size_t purchase;
         int with, without;
@@ -381,21 +384,33 @@ int run(const std::vector<std::string>& args) {
     std::vector<Pair> pairs;
     if (purchases) {
         for (std::size_t k = 0; k < plan.purchases().size(); ++k) {
-            int fs_ = -1, fl = -1;
+            const int key = static_cast<int>(k);
+            int fs_ = -1, fl = -1, os = -1, ol = -1;
             for (int s = 0; s < 4 && fs_ < 0; ++s)
-                for (int l = 0; l < 20; ++l)
-                    if (plan.ownedAt(s, l) > static_cast<int>(k)) {
+                for (int l = 0; l < 20; ++l) {
+                    const int owned = plan.ownedAt(s, l);
+                    if (owned <= key) continue;
+                    if (os < 0) {
+                        os = s;
+                        ol = l;
+                    }
+                    if (!(plan.loadout(owned, -1, s, l) == plan.loadout(owned, key, s, l))) {
                         fs_ = s;
                         fl = l;
                         break;
                     }
+                }
+            if (fs_ < 0) {
+                fs_ = os;
+                fl = ol;
+            }
             if (fs_ < 0 || !wanted(fs_, fl)) continue;
             const int owned = plan.ownedAt(fs_, fl);
             Row with, without;
             with.stage = without.stage = fs_;
             with.level = without.level = fl;
-            with.loadout = plan.loadout(owned);
-            without.loadout = plan.loadout(owned, static_cast<int>(k));
+            with.loadout = plan.loadout(owned, -1, fs_, fl);
+            without.loadout = plan.loadout(owned, key, fs_, fl);
             with.label = without.label = plan.purchases()[k].name;
             const int w = addRow(with);
             const int wo = addRow(without);
@@ -476,7 +491,7 @@ int run(const std::vector<std::string>& args) {
     }
     if (!pairs.empty()) {
         std::ostringstream o;
-        o << "| Purchase | First level owned | Equipment | Wins with | Wins without | Health left with | "
+        o << "| Purchase | First level carried | Equipment | Wins with | Wins without | Health left with | "
              "Health left without |\n|---|---|---|---:|---:|---:|---:|\n";
         for (const Pair& p : pairs) {
             const Row& w = rows[static_cast<std::size_t>(p.with)];

@@ -109,7 +109,7 @@ GRAVEYARD = [
              "Una granada escombraria tot un grup de cop. Quan en tingui una, el segon botó la llança cap al "
              "punt de mira.")]),
     lv("Bones", "First skeletons: they get up once, so each needs two kills.",
-       "background_03", (110, 320), (2800, 4000), [(WZ, 8), (RZ, 4), (SK, 4)], 520,
+       "background_03", (110, 320), (2300, 3300), [(WZ, 8), (RZ, 4), (SK, 4)], 520,
        [("tombstone2.png", 200, 240), ("angelStatue.png", 500, 360), ("tombstone1.png", 700, 130),
         ("fence.png", 680, 20)],
        say=[("Skeletons! Knock one down and it gets back up a moment later. It only stays down the second "
@@ -119,11 +119,11 @@ GRAVEYARD = [
              "Esquelets! Si en tombes un, s'aixeca al cap d'un moment. Només es queda a terra la segona "
              "vegada.")]),
     lv("Graveyard shift", "Everything met so far together, at a faster pace; a fence in front hides legs.",
-       "background_04", (110, 330), (2500, 3800), [(WZ, 12), (RZ, 6), (WW, 4), (SK, 4)], 550,
+       "background_04", (110, 330), (1900, 2850), [(WZ, 12), (RZ, 6), (WW, 4), (SK, 4)], 550,
        [("tombstone3.png", 150, 200), ("cross1.png", 420, 280), ("tombstone1.png", 640, 150),
         ("angelStatue.png", 820, 370), ("fence.png", 300, 15)]),
     lv("Moonless", "First dark level: only the torch around the crosshair and explosions light the scene.",
-       "background_02", (120, 320), (2800, 4200), [(WZ, 10), (RZ, 6), (WW, 4)], 580,
+       "background_02", (120, 320), (2100, 3150), [(WZ, 10), (RZ, 6), (WW, 4)], 580,
        [("tombstone1.png", 250, 170), ("tombstone2.png", 560, 250), ("deadTree.png", 700, 360)],
        dark=True,
        say=[("The fog has swallowed the moon. I can only see where my torch points, so keep the crosshair "
@@ -139,7 +139,7 @@ GRAVEYARD = [
              "Les explosions il·luminen tot el cementiri per un moment. És llavors quan veig quants en "
              "venen.")]),
     lv("The pack", "A werewolf pack: speed and target choice under pressure, before the first boss.",
-       "background_03", (120, 330), (2500, 3600), [(WW, 10), (WZ, 8), (SK, 3)], 600,
+       "background_03", (120, 330), (1350, 1900), [(WW, 10), (WZ, 8), (SK, 3)], 600,
        [("deadTree.png", 60, 360), ("tombstone2.png", 330, 140), ("tombstone3.png", 560, 220),
         ("cross1.png", 800, 380)]),
     lv("The big one", "First boss: one boss zombie (500 health, kills on arrival) while zombies keep coming.",
@@ -156,7 +156,7 @@ GRAVEYARD = [
              "Li donaré sempre que pugui, sense oblidar-me dels petits. Això s'acaba quan caigui el gegant i "
              "no en quedi cap més.")]),
     lv("Until dawn", "First survival level: 60 seconds of a steady stream; kills are a bonus, not the goal.",
-       "background_01", (120, 320), (1500, 2500), [(WZ, 30), (RZ, 20), (WW, 10)], 650,
+       "background_01", (120, 320), (850, 1400), [(WZ, 45), (RZ, 30), (WW, 15)], 650,
        [("cross1.png", 150, 180), ("tombstone1.png", 420, 270), ("tombstone3.png", 700, 160),
         ("deadTree.png", 760, 370)],
        timer=60,
@@ -170,7 +170,7 @@ GRAVEYARD = [
              "El comptador mostra el temps que queda. El que encara camini quan arribi a zero ja no "
              "importa.")]),
     lv("Red rain", "First blood level: kills splash the screen and shaking wipes it.",
-       "background_03", (110, 330), (2400, 3600), [(WZ, 12), (RZ, 6), (WW, 5), (SK, 3)], 650,
+       "background_03", (110, 330), (1100, 1600), [(WZ, 12), (RZ, 6), (WW, 5), (SK, 3)], 650,
        [("deadTree.png", 20, 370), ("tombstone2.png", 180, 220), ("tombstone1.png", 470, 130),
         ("angelStatue.png", 640, 300)],
        blood=True,
@@ -181,7 +181,7 @@ GRAVEYARD = [
              "La seva sang m'està esquitxant les ulleres. Sacseja el telèfon per treure-la abans que hagi de "
              "disparar a cegues.")]),
     lv("The hanged one", "The crucifix with its hanging body: a landmark that also blocks shots at the back.",
-       "background_04", (110, 320), (2300, 3400), [(WZ, 12), (RZ, 6), (SK, 6), (WW, 4)], 680,
+       "background_04", (110, 320), (1050, 1550), [(WZ, 12), (RZ, 6), (SK, 6), (WW, 4)], 680,
        [("crucifix.png", 420, 340), ("tombstone1.png", 160, 160), ("tombstone3.png", 700, 220),
         ("fence.png", 620, 15)],
        say=[("Someone nailed a body to that crucifix, and it's still twitching. Leave it be: it's the walking "
@@ -191,7 +191,7 @@ GRAVEYARD = [
              "Algú ha clavat un cos en aquell crucifix i encara es recargola. Deixa'l estar: els que he "
              "d'aturar són els que caminen.")]),
     lv("Black fog", "Darkness again, now with a werewolf pack: the torch has to find fast targets.",
-       "background_02", (120, 330), (2200, 3200), [(WW, 8), (WZ, 10), (RZ, 6), (SK, 3)], 700,
+       "background_02", (120, 330), (1900, 2750), [(WW, 8), (WZ, 10), (RZ, 6), (SK, 3)], 700,
        [("tombstone3.png", 230, 200), ("cross1.png", 480, 130), ("tombstone2.png", 690, 270),
         ("deadTree.png", 760, 380)],
        dark=True),
@@ -211,11 +211,11 @@ GRAVEYARD = [
              "Tombar-los encara em fa guanyar temps. Només he d'aguantar fins que el comptador arribi a "
              "zero.")]),
     lv("Mass grave", "A long fight among rows of graves: the biggest count of the stage so far.",
-       "background_03", (110, 330), (2000, 3000), [(WZ, 16), (RZ, 10), (WW, 6), (SK, 6)], 750,
+       "background_03", (110, 330), (950, 1400), [(WZ, 16), (RZ, 10), (WW, 6), (SK, 6)], 750,
        [("tombstone1.png", 130, 250), ("tombstone3.png", 360, 150), ("tombstone2.png", 590, 230),
         ("tombstone1.png", 870, 170, -1), ("cross1.png", 480, 380)]),
     lv("Night of blood", "Darkness and blood together: torch in one hand, shaking in the other.",
-       "background_01", (120, 320), (2100, 3100), [(WZ, 14), (RZ, 8), (WW, 6), (SK, 4)], 800,
+       "background_01", (120, 320), (1800, 2650), [(WZ, 14), (RZ, 8), (WW, 6), (SK, 4)], 800,
        [("deadTree.png", 30, 360), ("tombstone2.png", 350, 210), ("fence.png", 520, 20),
         ("tombstone3.png", 720, 140)],
        dark=True, blood=True,
@@ -226,12 +226,12 @@ GRAVEYARD = [
              "Sense lluna i amb sang per tot arreu. Llanterna a la mà, i sacseja el telèfon cada cop que se "
              "m'embrutin les ulleres.")]),
     lv("Wolf moon", "The fastest level of the stage: a big werewolf pack under the red moon, with blood.",
-       "background_03", (120, 330), (1800, 2800), [(WW, 16), (WZ, 8), (SK, 4)], 850,
+       "background_03", (120, 330), (800, 1250), [(WW, 16), (WZ, 8), (SK, 4)], 850,
        [("cross1.png", 200, 160), ("tombstone3.png", 430, 260), ("angelStatue.png", 700, 140),
         ("deadTree.png", 760, 390)],
        blood=True),
     lv("Last gate", "The stage's hardest normal level: every graveyard creature, in the dark, by the crucifix.",
-       "background_01", (110, 330), (1800, 2700), [(WZ, 18), (RZ, 10), (WW, 8), (SK, 6)], 900,
+       "background_01", (110, 330), (1600, 2400), [(WZ, 18), (RZ, 10), (WW, 8), (SK, 6)], 900,
        [("crucifix.png", 100, 330), ("tombstone1.png", 400, 160), ("tombstone2.png", 600, 240),
         ("fence.png", 640, 18)],
        dark=True),
@@ -259,7 +259,7 @@ GRAVEYARD = [
 # ---------------------------------------------------------------------------
 CITY = [
     lv("Downtown", "New setting, known creatures: wrecked cars are the new cover.",
-       "background_05", (110, 330), (2500, 3800), [(WZ, 14), (RZ, 4), (WW, 6), (SK, 4)], 700,
+       "background_05", (110, 330), (1100, 1700), [(WZ, 14), (RZ, 4), (WW, 6), (SK, 4)], 700,
        [("streetLamp.png", 80, 360), ("wreckedCar1.png", 300, 180), ("barrel.png", 640, 260),
         ("rubble.png", 740, 120)],
        say=[("I made it out of the graveyard, but the city is no better. Half the street is on fire.",
@@ -269,7 +269,7 @@ CITY = [
              "Los coches destrozados les sirven de escudo a ellos, no a mí. Las balas se quedan en la chapa.",
              "Els cotxes destrossats els fan d'escut a ells, no a mi. Les bales es queden a la planxa.")]),
     lv("Night nurses", "First nurses: quick and twice as tough as a zombie.",
-       "background_07", (110, 320), (2500, 3800), [(NU, 6), (WZ, 12), (WW, 3)], 750,
+       "background_07", (110, 320), (1150, 1750), [(NU, 6), (WZ, 12), (WW, 3)], 750,
        [("streetLamp.png", 60, 350), ("wheelchair.png", 420, 170), ("barricade.png", 650, 240),
         ("barrel.png", 860, 140)],
        say=[("Nurses from the hospital, still in uniform. They move quickly and take two rifle shots each.",
@@ -278,11 +278,11 @@ CITY = [
              "Infermeres de l'hospital, encara amb l'uniforme. Es mouen de pressa i cadascuna aguanta dos "
              "trets de fusell.")]),
     lv("Ambulance lights", "Nurses in numbers; a wreck in the foreground hides the front row's legs.",
-       "background_07", (110, 330), (2300, 3500), [(NU, 10), (WZ, 12), (RZ, 4), (SK, 4)], 800,
+       "background_07", (110, 330), (1400, 2100), [(NU, 10), (WZ, 12), (RZ, 4), (SK, 4)], 800,
        [("wreckedCar1.png", 40, 20), ("barrel.png", 380, 200), ("wheelchair.png", 560, 280),
         ("streetLamp.png", 820, 360)]),
     lv("Survivors", "First humans: people cross the field and must be spared; the shotgun becomes risky.",
-       "background_05", (110, 330), (2300, 3500), [(WZ, 16), (WW, 6), (NU, 4), (HU, 6)], 850,
+       "background_05", (110, 330), (1050, 1600), [(WZ, 16), (WW, 6), (NU, 4), (HU, 6)], 850,
        [("rubble.png", 150, 230), ("barricade.png", 420, 140), ("streetLamp.png", 700, 350),
         ("barrel.png", 780, 190)],
        say=[("There are still people alive out here, running for the bridge. If I shoot a single one of them, "
@@ -304,7 +304,7 @@ CITY = [
              "Les explosions, els atacs aeris i les flames també maten la gent. No llancis res a prop d'un "
              "humà, ni demanis un atac aeri mentre n'hi hagi un a la vista.")]),
     lv("Split", "First deformed: each one splits in two when killed, and each half is as tough as the whole.",
-       "background_06", (110, 320), (2500, 3800), [(DF, 3), (WZ, 14), (NU, 4)], 900,
+       "background_06", (110, 320), (1750, 2650), [(DF, 3), (WZ, 14), (NU, 4)], 900,
        [("rubble.png", 100, 180), ("barrel.png", 350, 260), ("wreckedCar2.png", 520, 360),
         ("barricade.png", 700, 130)],
        say=[("What is that thing? When it dies it splits into two smaller ones, and each half takes as many "
@@ -314,11 +314,11 @@ CITY = [
              "Què és aquesta cosa? Quan mor es parteix en dues de més petites, i cada meitat aguanta tantes "
              "bales com l'original.")]),
     lv("Flooded avenue", "Everything so far on one avenue, a big count to pay for the automatic weapon.",
-       "background_06", (110, 330), (2200, 3400), [(DF, 4), (WZ, 14), (RZ, 6), (WW, 6), (SK, 4)], 950,
+       "background_06", (110, 330), (1950, 3050), [(DF, 4), (WZ, 14), (RZ, 6), (WW, 6), (SK, 4)], 950,
        [("streetLamp.png", 40, 340), ("wreckedCar1.png", 260, 230), ("rubble.png", 600, 140),
         ("barrel.png", 820, 30)]),
     lv("The ward", "First poison: the control pad is mirrored for the whole level.",
-       "background_08", (110, 320), (2500, 3800), [(NU, 10), (WZ, 10), (DF, 2)], 1000,
+       "background_08", (110, 320), (2200, 3300), [(NU, 10), (WZ, 10), (DF, 2)], 1000,
        [("hospitalBed.png", 100, 260), ("wheelchair.png", 450, 150), ("hospitalBed.png", 880, 330, -1)],
        poison=True,
        say=[("The air in this ward is poisoned. My head is spinning, and the pad now moves the crosshair the "
@@ -333,12 +333,12 @@ CITY = [
              "Empeny cap a l'esquerra per apuntar a la dreta i amunt per apuntar avall. Respira a poc a poc i "
              "acostuma-t'hi.")]),
     lv("Rush hour", "Survival in the street: 75 seconds of runners and nurses.",
-       "background_05", (110, 330), (1300, 2200), [(WZ, 30), (RZ, 10), (WW, 15), (NU, 15)], 1000,
+       "background_05", (110, 330), (850, 1450), [(WZ, 45), (RZ, 15), (WW, 20), (NU, 20)], 1000,
        [("barricade.png", 120, 250), ("wreckedCar2.png", 420, 130), ("streetLamp.png", 760, 350),
         ("barrel.png", 840, 220)],
        timer=75),
     lv("Evacuation", "Humans with the precise hit area: shots hit only right under the crosshair.",
-       "background_06", (110, 330), (2200, 3300), [(WZ, 16), (NU, 6), (WW, 4), (HU, 10)], 1100,
+       "background_06", (110, 330), (1000, 1500), [(WZ, 16), (NU, 6), (WW, 4), (HU, 10)], 1100,
        [("barricade.png", 80, 140), ("rubble.png", 420, 260), ("barrel.png", 650, 170),
         ("streetLamp.png", 860, 340)],
        say=[("The evacuation is passing right through the fight. Here my shots only hit exactly where the "
@@ -366,12 +366,12 @@ CITY = [
        [("wheelchair.png", 150, 230), ("hospitalBed.png", 400, 130), ("hospitalBed.png", 820, 30, -1)],
        dark=True),
     lv("Blood on the glass", "Blood in the car park, with deformed to split.",
-       "background_07", (110, 330), (2100, 3200), [(WZ, 16), (NU, 8), (WW, 6), (DF, 3)], 1150,
+       "background_07", (110, 330), (1600, 2400), [(WZ, 16), (NU, 8), (WW, 6), (DF, 3)], 1150,
        [("wreckedCar2.png", 80, 250), ("barrel.png", 440, 150), ("streetLamp.png", 620, 360),
         ("barricade.png", 720, 200)],
        blood=True),
     lv("Crossfire", "Humans again, with the ordinary hit area, among every city creature.",
-       "background_05", (110, 330), (2100, 3200), [(WZ, 14), (WW, 8), (NU, 6), (DF, 2), (HU, 8)], 1200,
+       "background_05", (110, 330), (1150, 1750), [(WZ, 14), (WW, 8), (NU, 6), (DF, 2), (HU, 8)], 1200,
        [("rubble.png", 100, 140), ("streetLamp.png", 330, 340), ("wreckedCar1.png", 520, 230),
         ("barrel.png", 860, 130)]),
     lv("Quarantine", "Poison and darkness at once.",
@@ -386,7 +386,7 @@ CITY = [
              "comandament va al revés.")]),
     lv("Cocoons", "First chrysalises: two living cocoons stand in the field; anything behind them is out of "
        "reach.",
-       "background_08", (110, 320), (2300, 3400), [(NU, 10), (WZ, 12), (DF, 3), (SK, 4)], 1300,
+       "background_08", (110, 320), (1850, 2750), [(NU, 10), (WZ, 12), (DF, 3), (SK, 4)], 1300,
        [("hospitalBed.png", 80, 130), ("crisalida.png", 300, 200), ("crisalida.png", 620, 290),
         ("wheelchair.png", 820, 180)],
        say=[("Some of the patients are wrapped in cocoons, and they are still alive inside. Whatever happens, "
@@ -407,7 +407,7 @@ CITY = [
         ("barrel.png", 860, 170)],
        timer=90),
     lv("Highway", "The biggest crowd of the city, with humans mixed in.",
-       "background_06", (110, 330), (1900, 2900),
+       "background_06", (110, 330), (1400, 2150),
        [(WZ, 18), (RZ, 8), (WW, 8), (NU, 8), (DF, 4), (SK, 4), (HU, 6)], 1350,
        [("barricade.png", 40, 30), ("wreckedCar2.png", 330, 150), ("rubble.png", 650, 240),
         ("streetLamp.png", 880, 360)]),
@@ -422,7 +422,7 @@ CITY = [
              "Verí a l'aire i sang a les ulleres. Sacseja el telèfon per netejar-les, i recorda que el "
              "comandament continua al revés.")]),
     lv("Last bus", "Humans with the precise hit area, in a crowd: the stage's hardest aiming test.",
-       "background_05", (110, 330), (1800, 2800), [(WZ, 18), (NU, 8), (WW, 6), (DF, 4), (HU, 12)], 1500,
+       "background_05", (110, 330), (1250, 1900), [(WZ, 18), (NU, 8), (WW, 6), (DF, 4), (HU, 12)], 1500,
        [("streetLamp.png", 60, 350), ("barricade.png", 300, 200), ("barrel.png", 560, 130),
         ("wreckedCar1.png", 640, 40)],
        say=[("The last bus is leaving and the street is full of people again. Precise shots only: the middle "
@@ -452,7 +452,7 @@ CITY = [
 # ---------------------------------------------------------------------------
 CARNIVAL = [
     lv("Midway", "First contortionists: they fold, leap and stop; shoot them when they stand still.",
-       "background_09", (110, 330), (2200, 3500), [(CT, 4), (WZ, 12), (WW, 4), (NU, 4)], 1500,
+       "background_09", (110, 330), (1100, 1750), [(CT, 4), (WZ, 12), (WW, 4), (NU, 4)], 1500,
        [("booth.png", 40, 350), ("crate.png", 380, 200), ("balloons.png", 600, 370),
         ("hayBale.png", 760, 30)],
        say=[("An abandoned carnival. The music still plays somewhere, and something is moving between the "
@@ -467,11 +467,11 @@ CARNIVAL = [
              "Els contorsionistes es dobleguen sobre si mateixos i després salten endavant d'un bot. "
              "Dispara'ls quan s'estiguin quiets.")]),
     lv("Sideshow", "Contortionists among deformed and skeletons.",
-       "background_09", (110, 330), (2100, 3300), [(CT, 6), (WZ, 12), (DF, 3), (SK, 4)], 1600,
+       "background_09", (110, 330), (1400, 2250), [(CT, 6), (WZ, 12), (DF, 3), (SK, 4)], 1600,
        [("ticketBooth.png", 90, 340), ("clownCutout.png", 360, 170), ("crate.png", 600, 260),
         ("carouselHorse.png", 800, 360)]),
     lv("Conga!", "First conga: zombies in one line at one fixed pace, one every 1.4 s, to the conga track.",
-       "background_10", (190, 190), (1400, 1400), [(WZ, 24)], 1500,
+       "background_10", (190, 190), (1000, 1000), [(WZ, 24)], 1500,
        [("booth.png", 60, 360), ("hayBale.png", 420, 40), ("balloons.png", 760, 320)],
        fixed=True,
        say=[("The band started playing by itself, and they're dancing in a line, all at the same pace.",
@@ -483,7 +483,7 @@ CARNIVAL = [
              "Una conga de morts. Mantén el punt de mira a la fila, segueix el ritme i ves-los abatent un a "
              "un.")]),
     lv("Fortune teller", "First rune: creatures standing on it cannot be hurt; it hops every few seconds.",
-       "background_11", (100, 330), (2200, 3400), [(CT, 6), (WZ, 12), (NU, 6), (SK, 3)], 1700,
+       "background_11", (100, 330), (1050, 1650), [(CT, 6), (WZ, 12), (NU, 6), (SK, 3)], 1700,
        [("ticketBooth.png", 60, 350), ("crate.png", 330, 150), ("clownCutout.png", 560, 250),
         ("crate.png", 880, 280, -1)],
        rune=True,
@@ -498,7 +498,7 @@ CARNIVAL = [
              "Cada pocos segundos salta a otro sitio. Espera a que se aparten de ella o a que la runa se vaya.",
              "Cada pocs segons salta a un altre lloc. Espera que se n'apartin o que la runa se'n vagi.")]),
     lv("Send in the clown", "First clown: 750 health, very slow, kills on arrival; fight it between the others.",
-       "background_10", (110, 320), (2300, 3500), [(CL, 1), (WZ, 14), (CT, 4), (NU, 4)], 1800,
+       "background_10", (110, 320), (1700, 2600), [(CL, 1), (WZ, 14), (CT, 4), (NU, 4)], 1800,
        [("crate.png", 200, 130), ("hayBale.png", 520, 270), ("booth.png", 700, 360)],
        say=[("A clown. It shrugs off bullets like rain and walks painfully slowly. If it ever reaches me, I'm "
              "dead.",
@@ -510,7 +510,7 @@ CARNIVAL = [
              "Métele unos cuantos tiros entre los demás. Él tiene todo el tiempo del mundo; yo no.",
              "Fica-li uns quants trets entre els altres. Ell té tot el temps del món; jo no.")]),
     lv("Double line", "Conga in two lanes: a row of hay bales leaves room to start only in front or behind it.",
-       "background_09", (140, 260), (1200, 1200), [(WZ, 30)], 1900,
+       "background_09", (140, 260), (950, 950), [(WZ, 30)], 1900,
        [("hayBale.png", 120, 170, 1, 79), ("hayBale.png", 300, 170, 1, 79), ("hayBale.png", 480, 170, 1, 79),
         ("hayBale.png", 660, 170, 1, 79), ("booth.png", 40, 380)],
        fixed=True,
@@ -519,7 +519,7 @@ CARNIVAL = [
              "Aquesta vegada són dues files, una a cada banda de la palla. El mateix ritme, el doble de "
              "ballarins.")]),
     lv("Cocoon show", "Three chrysalises on display among contortionists.",
-       "background_11", (110, 330), (2100, 3300), [(CT, 8), (WZ, 12), (NU, 5), (DF, 2)], 1900,
+       "background_11", (110, 330), (1850, 2900), [(CT, 8), (WZ, 12), (NU, 5), (DF, 2)], 1900,
        [("clownCutout.png", 40, 350), ("crisalida.png", 220, 160), ("crisalida.png", 480, 270),
         ("crisalida.png", 760, 200), ("ticketBooth.png", 850, 360)],
        say=[("The freak show kept its own cocoons on display. There are people inside every one of them: no "
@@ -529,7 +529,7 @@ CARNIVAL = [
              "La barraca dels monstres exhibia les seves pròpies crisàl·lides. Hi ha gent dins de cadascuna: res de "
              "bales perdudes.")]),
     lv("Carousel", "Survival by the wrecked rollercoaster: 90 seconds with contortionists in the mix.",
-       "background_12", (110, 330), (1200, 2000), [(CT, 20), (WZ, 35), (WW, 15), (NU, 15)], 1900,
+       "background_12", (110, 330), (900, 1450), [(CT, 30), (WZ, 50), (WW, 20), (NU, 20)], 1900,
        [("carouselHorse.png", 80, 360), ("crate.png", 380, 140), ("hayBale.png", 600, 240),
         ("balloons.png", 860, 380)],
        timer=90),
@@ -550,7 +550,7 @@ CARNIVAL = [
              "Aquesta nit hi ha dos pallassos, i els contorsionistes els obren pas. Cap dels dos pallassos no "
              "pot arribar fins a mi.")]),
     lv("Confetti", "Blood on the midway, with deformed splitting in the crowd.",
-       "background_09", (110, 330), (1900, 3000), [(WZ, 16), (CT, 8), (NU, 8), (DF, 3)], 2100,
+       "background_09", (110, 330), (1300, 2050), [(WZ, 16), (CT, 8), (NU, 8), (DF, 3)], 2100,
        [("balloons.png", 100, 280), ("booth.png", 340, 370), ("crate.png", 620, 190),
         ("hayBale.png", 820, 120)],
        blood=True),
@@ -566,7 +566,7 @@ CARNIVAL = [
              "La runa ha tornat, i hi ha crisàl·lides entre els miralls. Amb calma: més val un tret perdut que "
              "una crisàl·lide morta.")]),
     lv("Last show", "Humans with the precise hit area, and a clown among them.",
-       "background_09", (110, 330), (2000, 3100), [(HU, 12), (CT, 8), (WZ, 14), (NU, 6), (CL, 1)], 2300,
+       "background_09", (110, 330), (1450, 2200), [(HU, 12), (CT, 8), (WZ, 14), (NU, 6), (CL, 1)], 2300,
        [("crate.png", 330, 170), ("hayBale.png", 600, 260), ("ticketBooth.png", 40, 380)],
        say=[("Carnival workers are still hiding among the booths, and now they're making a run for it.",
              "Todavía hay feriantes escondidos entre las casetas, y ahora intentan huir.",
@@ -578,7 +578,7 @@ CARNIVAL = [
              "Un altre cop trets precisos: les meves bales només toquen just sota el punt de mira. Al centre "
              "de cada criatura, mai a una persona.")]),
     lv("Dark conga", "Conga in the dark: the line is found by the beat and the torch.",
-       "background_12", (180, 180), (1300, 1300), [(WZ, 30)], 2200,
+       "background_12", (180, 180), (1200, 1200), [(WZ, 30)], 2200,
        [("carouselHorse.png", 100, 330), ("crate.png", 500, 40), ("balloons.png", 780, 300)],
        fixed=True, dark=True,
        say=[("They're dancing in the dark now. Listen to the beat and keep the torch on the line.",
@@ -604,12 +604,12 @@ CARNIVAL = [
        "background_10", (110, 320), (2000, 3200), [(CL, 3), (CT, 8), (WZ, 12), (NU, 6)], 2600,
        [("hayBale.png", 140, 300), ("crate.png", 520, 140), ("booth.png", 720, 360)]),
     lv("Conga of the damned", "The fastest conga: two lanes split by crates, one zombie every 0.9 s, blood.",
-       "background_09", (130, 270), (900, 900), [(WZ, 36)], 2600,
+       "background_09", (130, 270), (700, 700), [(WZ, 36)], 2600,
        [("crate.png", 100, 170, 1, 85), ("crate.png", 280, 170, 1, 85), ("crate.png", 460, 170, 1, 85),
         ("crate.png", 640, 170, 1, 85), ("balloons.png", 860, 380)],
        fixed=True, blood=True),
     lv("Closing time", "Humans with the precise hit area, two clowns, the biggest carnival crowd.",
-       "background_12", (110, 330), (1800, 2900),
+       "background_12", (110, 330), (1550, 2500),
        [(HU, 14), (CT, 10), (WZ, 12), (NU, 6), (DF, 3), (CL, 2)], 2800,
        [("crate.png", 120, 140), ("carouselHorse.png", 460, 270), ("balloons.png", 800, 380)],
        say=[("Closing time: the last of the crowd is running for the exit. Precise shots, and never at a "
@@ -644,7 +644,7 @@ CARNIVAL = [
 # ---------------------------------------------------------------------------
 HELL = [
     lv("Descent", "First demon (1000 health, kills on arrival); every creature 20 % tougher from here on.",
-       "background_13", (110, 330), (2200, 3400), [(DM, 1), (WZ, 14), (SK, 6), (WW, 4)], 3000,
+       "background_13", (110, 330), (1800, 2800), [(DM, 1), (WZ, 14), (SK, 6), (WW, 4)], 3000,
        [("rock1.png", 60, 350), ("bones.png", 380, 150), ("skullPile.png", 640, 260),
         ("brazier.png", 860, 130)],
        health=1.2,
@@ -655,14 +655,14 @@ HELL = [
              "Eso es un demonio. Cuesta una eternidad derribarlo y, si llega hasta mí, estoy acabado.",
              "Això és un dimoni. Costa una eternitat abatre'l i, si arriba fins a mi, estic acabat.")]),
     lv("Giants of hell", "First size factor: creatures 30 % bigger, easier to hit but hiding those behind.",
-       "background_13", (110, 320), (2200, 3400), [(WZ, 14), (NU, 6), (DF, 3), (SK, 4)], 3100,
+       "background_13", (110, 320), (1400, 2200), [(WZ, 14), (NU, 6), (DF, 3), (SK, 4)], 3100,
        [("rock2.png", 120, 250), ("spikes.png", 420, 140), ("rock1.png", 700, 360)],
        health=1.2, scale=1.3,
        say=[("They grow bigger down here. Easier to hit, but they hide whatever is walking behind them.",
              "Aquí abajo crecen más. Son más fáciles de acertar, pero tapan lo que camina detrás de ellos.",
              "Aquí baix creixen més. Són més fàcils d'encertar, però tapen el que camina darrere seu.")]),
     lv("Brimstone", "First damage factor: each creature that gets through hurts half as much again.",
-       "background_14", (110, 300), (2100, 3300), [(WW, 8), (WZ, 14), (CT, 6), (SK, 4)], 3200,
+       "background_14", (110, 300), (950, 1500), [(WW, 8), (WZ, 14), (CT, 6), (SK, 4)], 3200,
        [("chainPost.png", 80, 360), ("bones.png", 340, 220), ("skullPile.png", 600, 140),
         ("chainPost.png", 880, 360)],
        health=1.2, damage=1.5,
@@ -705,7 +705,7 @@ HELL = [
              "El sofre em crema els ulls i m'inverteix la punteria, i hi ha sang per tot arreu. Sacseja, "
              "respira, apunta al revés.")]),
     lv("Infernal conga", "Conga in hell: bigger, tougher zombies in one line.",
-       "background_13", (200, 200), (1100, 1100), [(WZ, 34)], 3600,
+       "background_13", (200, 200), (500, 500), [(WZ, 34)], 3600,
        [("rock1.png", 80, 360), ("brazier.png", 500, 330), ("bones.png", 760, 40)],
        fixed=True, health=1.5, scale=1.2,
        say=[("Even down here they dance. Bigger and tougher this time, but still in step with the music.",
@@ -734,7 +734,7 @@ HELL = [
              "Crisàl·lides, fins i tot aquí. A dins hi continua havent algú viu, així que la norma és la mateixa: "
              "ni una bala perduda.")]),
     lv("Lost souls", "Humans in hell: survivors looking for the way out.",
-       "background_14", (110, 300), (1900, 3000), [(HU, 10), (DM, 1), (WZ, 12), (CT, 8), (NU, 6), (SK, 4)],
+       "background_14", (110, 300), (1100, 1700), [(HU, 10), (DM, 1), (WZ, 12), (CT, 8), (NU, 6), (SK, 4)],
        3900,
        [("rock1.png", 80, 240), ("bones.png", 380, 140), ("skullPile.png", 640, 370),
         ("chainPost.png", 880, 360)],
@@ -759,7 +759,7 @@ HELL = [
              "Sense llum i amb verí a l'aire: el pitjor de les dues coses. Llanterna encesa, comandament al "
              "revés i paciència.")]),
     lv("Imps", "Size factor below one: a fast swarm of small targets.",
-       "background_14", (110, 300), (900, 1500), [(WZ, 24), (WW, 10), (CT, 10), (NU, 8)], 4400,
+       "background_14", (110, 300), (500, 800), [(WZ, 24), (WW, 10), (CT, 10), (NU, 8)], 4400,
        [("bones.png", 100, 200), ("chainPost.png", 400, 340), ("spikes.png", 620, 150),
         ("bones.png", 820, 40)],
        health=1.5, damage=1.5, scale=0.75,
@@ -820,17 +820,16 @@ STAGES = [GRAVEYARD, CITY, CARNIVAL, HELL]
 # and 1-3 the upgrades.
 PLAN = [
     (0, "Grenade", 0),
-    (0, "Shotgun", 0),
     (0, "Rifle", 1),
     (0, "Grenade", 1),
     (1, "SMG", 0),
     (1, "Bombardment", 0),
     (1, "Rifle", 2),
     (1, "Missile launcher", 0),
-    (2, "Assault rifle", 0),
-    (2, "SMG", 1),
+    (2, "Missile launcher", 1),
+    (2, "Minigun", 0),
     (2, "Time grenade", 0),
-    (3, "Minigun", 0),
+    (3, "Assault rifle", 0),
     (3, "Napalm bomb", 0),
     (3, "Assault rifle", 1),
 ]

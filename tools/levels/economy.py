@@ -6,8 +6,9 @@ level and by the end of each stage, against the planned Armory purchases.
     economy.py [--resources DIR]   (default: Resources/ of the repository)
     economy.py --loadout [--write]  the planned purchases and how many of them
                                     the player owns at the start of each level,
-                                    for the balance run (tools/levels/loadout.txt;
-                                    --check: exit 1 when that file is out of date)
+                                    and what is carried on each, for the balance run
+                                    (tools/levels/loadout.txt; --check: exit 1 when
+                                    that file is out of date)
 
 It reads the level files themselves, with the creatures' rewards and the
 Armory's prices of catalogue.py. Money of a level = rewards of the creatures
@@ -182,6 +183,100 @@ def owned_counts(per_level):
     return counts
 
 
+# The Armory's figures the carry rule weighs (the game's weapon tables; the catalogue fixes them).
+# Normal weapons by upgrade: (damage, shots per load, reload s, automatic interval s or 0, spread).
+WEAPON_FIGURES = {
+    "Rifle": [(10, 1, 1.0, 0, False), (15, 1, 0.8, 0, False), (15, 1, 0.5, 0, False), (20, 1, 0.5, 0, False)],
+    "Shotgun": [(8, 2, 3.0, 0, True), (9, 2, 2.5, 0, True), (12, 2, 2.5, 0, True), (12, 2, 2.0, 0, True)],
+    "Assault rifle": [(15, 12, 2.0, 0, False), (20, 12, 2.0, 0, False), (20, 16, 2.0, 0, False),
+                      (20, 16, 1.5, 0, False)],
+    "SMG": [(5, 32, 2.0, 0.2, False), (6, 35, 2.0, 0.2, False), (8, 35, 2.0, 0.2, False),
+            (8, 40, 2.0, 0.2, False)],
+    "Minigun": [(8, 50, 5.0, 0.1, False), (13, 50, 5.0, 0.1, False), (13, 50, 4.0, 0.1, False),
+                (13, 80, 4.0, 0.1, False)],
+}
+# Special weapons by upgrade: (damage, shots per level, freeze s).
+SPECIAL_FIGURES = {
+    "Grenade": [(50, 1, 0), (50, 3, 0), (100, 3, 0), (100, 3, 0)],
+    "Missile launcher": [(100, 1, 0), (100, 3, 0), (150, 3, 0), (150, 3, 0)],
+    "Time grenade": [(0, 1, 5), (0, 3, 5), (0, 3, 7), (0, 3, 9)],
+}
+PRESS_SECONDS = 2 / 60  # a single shot: a press and a release
+# Share of precise shots that hit, as the balance run measures it: the open board, darkness,
+# poison (the crosshair moves the other way). A spread shot's wide area nearly always hits,
+# and most often more than one creature.
+HIT_SHARE = {"open": 0.8, "dark": 0.6, "poison": 0.3, "dark and poison": 0.25}
+SPREAD_HIT_SHARE = 0.95
+SPREAD_CATCH = 2
+HEAVY_HEALTH = 300
+# A big one must fall before it walks through (a boss zombie kills on arrival): the time spent on
+# each counts this many times more than on the small ones.
+HEAVY_WEIGHT = 10
+
+
+def level_creatures(lv):
+    """[(kind, how many the level sends, health each)] of a level file, humans left out: the counts of
+    a normal level; a timed or boss level sends by weight at the mean pause, as level_money counts."""
+    entries = [e for e in lv["monstersType"] if e["probability"] > 0 and e["type"] != cat.HUMAN]
+    mean_pause = (lv["minTimeBetweenMonsters"] + lv["maxTimeBetweenMonsters"]) / 2
+    if lv["bossMode"]:
+        sent = (max(b["delay"] for b in lv["bossesType"]) + BOSS_TAIL_MS) / mean_pause
+    elif lv.get("timerModeTime", -1) > -1:
+        sent = lv["timerModeTime"] * 1000 / mean_pause
+    else:
+        sent = None
+    total = sum(e["probability"] for e in entries) or 1
+    counts = [(e["type"], e["probability"] * (sent / total if sent else 1)) for e in entries]
+    counts += [(b["type"], 1) for b in lv.get("bossesType", [])]
+    factor = lv.get("monstersHealthIncrease", 1.0)
+    return [(kind, n, cat.CREATURES[kind].health * factor) for kind, n in counts]
+
+
+def weapon_seconds(lv, item, step):
+    """Seconds the weapon takes, in all, to put down the level's creatures (the big ones weighed
+    HEAVY_WEIGHT times): whole shots per creature (a shot's damage beyond the health is lost), the
+    shots that miss, and the reloads."""
+    damage, load, reload, interval, spread = WEAPON_FIGURES[item][step]
+    if spread and any(e["type"] == cat.HUMAN and e["probability"] > 0 for e in lv["monstersType"]):
+        return float("inf")  # the wide shot takes the people too
+    light = "dark" if lv["darkLevel"] else "open"
+    if lv["playerPoisoned"]:
+        light = "poison" if light == "open" else "dark and poison"
+    hit = SPREAD_HIT_SHARE if spread else HIT_SHARE[light]
+    per_shot = ((interval or PRESS_SECONDS) * load + reload) / load
+    seconds = 0.0
+    for kind, count, health in level_creatures(lv):
+        kills = cat.KILLS_PER_CREATURE.get(kind, 1) * (2 if kind == cat.SKELETON else 1)
+        crowd = SPREAD_CATCH if spread and health < HEAVY_HEALTH else 1  # the big ones come alone
+        weight = HEAVY_WEIGHT if health >= HEAVY_HEALTH else 1
+        seconds += weight * count * kills * -(-int(round(health)) // damage) / hit * per_shot / crowd
+    return seconds
+
+
+def special_value(lv, item, step, weapon_dps):
+    """Damage the special weapon is worth in the level: its blasts, or the shooting a freeze buys."""
+    damage, shots, freeze = SPECIAL_FIGURES[item][step]
+    if freeze:
+        if any(e["type"] == cat.HUMAN and e["probability"] > 0 for e in lv["monstersType"]) or lv["crisalida"]:
+            return 0.0  # the autoplayer keeps an all-reaching weapon for boards without innocents
+        return shots * freeze * weapon_dps
+    return shots * damage
+
+
+def carried(lv, owned_items):
+    """What the player carries on a level, of owned_items {name: best upgrade}: the normal weapon that
+    puts the level's creatures down fastest, and the special weapon worth most there; the air strike
+    is the last one bought (the balance run's default)."""
+    weapons = {n: u for n, u in owned_items.items() if n in WEAPON_FIGURES}
+    weapons.setdefault("Rifle", 0)
+    weapon = min(weapons, key=lambda n: (weapon_seconds(lv, n, weapons[n]), n))
+    damage, load, reload, interval, _spread = WEAPON_FIGURES[weapon][weapons[weapon]]
+    dps = damage * load / ((interval or PRESS_SECONDS) * load + reload)
+    specials = {n: u for n, u in owned_items.items() if n in SPECIAL_FIGURES}
+    special = max(specials, key=lambda n: (special_value(lv, n, specials[n], dps), n)) if specials else None
+    return weapon, special
+
+
 def loadout_text(resources):
     per_level = read_levels(resources)
     out = ["# Written by tools/levels/economy.py --loadout --write from the plan of design.py and the",
@@ -192,8 +287,21 @@ def loadout_text(resources):
     for _stage, item, step in design.PLAN:
         slot, number = EQUIPMENT_TYPES[item]
         out.append("buy %s %d %d %s" % (slot, number, step, step_name(item, step)))
-    for (stage, level, _kind, _kills, _prize), count in zip(per_level, owned_counts(per_level)):
+    counts = owned_counts(per_level)
+    for (stage, level, _kind, _kills, _prize), count in zip(per_level, counts):
         out.append("owned %d %d %d" % (stage, level, count))
+    out.append("# carry STAGE LEVEL SLOT TYPE: of what is owned, the item carried in that slot there")
+    for (stage, level, _kind, _kills, _prize), count in zip(per_level, counts):
+        with open(os.path.join(resources, "lvl_%d_%d.plist" % (stage, level)), "rb") as f:
+            lv = plistlib.load(f)
+        owned_items = {"Rifle": 0}  # every player has it
+        for _s, item, step in design.PLAN[:count]:
+            if step == 0 or item in owned_items:
+                owned_items[item] = max(owned_items.get(item, 0), step)
+        weapon, special = carried(lv, owned_items)
+        out.append("carry %d %d weapon %d" % (stage, level, EQUIPMENT_TYPES[weapon][1]))
+        if special:
+            out.append("carry %d %d special %d" % (stage, level, EQUIPMENT_TYPES[special][1]))
     return "\n".join(out) + "\n"
 
 
