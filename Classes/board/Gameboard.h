@@ -184,8 +184,8 @@ class Gameboard : public engine::Layer,
     int getDialogIndex() const { return dialogIndex_; }
     // The status line as last written.
     const std::string& getStatusText() const { return statusText_; }
-    // True while any creature's body overlaps a point (the automatic player
-    // looks before it shoots).
+    // The living creature standing lowest (nearest) whose bounding box holds
+    // the point, or null: a quick look for tools, not the shot's pixel test.
     Monster* frontMostCreatureAt(engine::Vec2 point) const;
 
   private:
