@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <unordered_map>
@@ -50,6 +51,15 @@ bool parseDouble(std::string_view text, double& out) {
         if (!s.empty() && s.front() == '-') return false;
     }
     if (s.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    // Its C++ library has no floating-point from_chars: strtod, without the
+    // hexadecimal form that from_chars' general format refuses.
+    if (s.find_first_of("xX") != std::string_view::npos) return false;
+    const std::string copy(s);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         // Overflow reads as infinity and underflow as zero, as strtod does.
@@ -57,6 +67,7 @@ bool parseDouble(std::string_view text, double& out) {
         return true;
     }
     return ec == std::errc() && end == s.data() + s.size();
+#endif
 }
 
 std::string lowered(std::string_view s) {
@@ -100,8 +111,17 @@ PlistValue PlistValue::makeReal(double value) {
     if (std::isnan(value)) return PlistValue(Type::Real, "nan");
     if (std::isinf(value)) return PlistValue(Type::Real, value > 0 ? "inf" : "-inf");
     char buf[64];
+#ifdef __EMSCRIPTEN__
+    // No floating-point to_chars there: the fewest digits that read back exactly.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    std::string text(buf);
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);  // shortest text that reads back exactly
     std::string text(buf, ec == std::errc() ? end : buf);
+#endif
     if (text.find_first_of(".eE") == std::string::npos) text += ".0";
     return PlistValue(Type::Real, text);
 }
