@@ -109,22 +109,28 @@ void MoreOptions::showMenu() {
     UserSettings* settings = UserSettings::sharedInstance();
     std::vector<MenuItem*> items;
 
-    // Two bars, each between a step down and a step up; the sound bar plays
-    // the button's sound when let go, at the new loudness.
+    // Two bars, each followed by its step down and step up buttons, side by
+    // side so that the arrow keys go from one to the other; the sound bar
+    // plays the button's sound when let go, at the new loudness.
     const float barY[2] = {cy + 200, cy + 200 - kBarHeight - 2 * kRowGap - 8};
     auto bar = [&](int row, const char* caption, int value, VolumeSlider::Changed changed) {
+        MenuItemSpriteLabel* down = button("menuButtonMini", "-");
+        MenuItemSpriteLabel* up = button("menuButtonMini", "+");
+        const float stepWidth = down->getContentSize().width;
+        const float rowWidth = kBarWidth + kBarGap + 2 * stepWidth + kRowGap;
         VolumeSlider* slider =
             VolumeSlider::create(text(caption), kBarWidth, kBarHeight, value, std::move(changed));
-        slider->setPosition(cx - kBarWidth / 2, barY[row] - kBarHeight / 2);
+        slider->setPosition(cx - rowWidth / 2, barY[row] - kBarHeight / 2);
         addChild(slider);
-        for (int direction : {-1, 1}) {
-            MenuItemSpriteLabel* step = button("menuButtonMini", direction < 0 ? "-" : "+",
-                                               [slider, direction](Ref*) { slider->step(direction); });
-            const float offset = kBarWidth / 2 + kBarGap + step->getContentSize().width / 2;
-            step->setPosition(direction * offset, barY[row] - cy);
-            steps_[row * 2 + (direction > 0 ? 1 : 0)] = step;
-            items.push_back(step);
-        }
+        down->setCallback([slider](Ref*) { slider->step(-1); });
+        up->setCallback([slider](Ref*) { slider->step(1); });
+        const float downX = -rowWidth / 2 + kBarWidth + kBarGap + stepWidth / 2;
+        down->setPosition(downX, barY[row] - cy);
+        up->setPosition(downX + stepWidth + kRowGap, barY[row] - cy);
+        steps_[row * 2] = down;
+        steps_[row * 2 + 1] = up;
+        items.push_back(down);
+        items.push_back(up);
         return slider;
     };
     music_ = bar(0, "musicvolume", settings->musicVolume(),

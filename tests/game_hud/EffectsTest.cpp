@@ -7,6 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game_hud/HudFixture.h"
+#include "settings/UserSettings.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -53,6 +54,28 @@ TEST_F(HudEffects, FlashesStartOpaqueFadeOutAndRestartWhenRepeated) {
     step(1);
     EXPECT_FALSE(hud->getFlashOverlay()->isVisible());
     EXPECT_FALSE(hud->getHurtOverlay()->isVisible());
+}
+
+TEST_F(HudEffects, ReducedEffectsGiveFaintSlowFlashesAndAStillShakeHint) {
+    UserSettings::sharedInstance()->setReducedEffects(true);
+    hud->showHurted();
+    const int peak = hud->getHurtOverlay()->getOpacity();
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(peak, 96) << "no more than about a third of a full flash";
+    step(framesFor(0.3f));
+    EXPECT_GT(hud->getHurtOverlay()->getOpacity(), 0) << "fades over longer than a blink";
+    hud->showFlashExposion(0.1f);
+    EXPECT_LE(hud->getFlashOverlay()->getOpacity(), 96);
+    step(framesFor(0.3f));
+    EXPECT_GT(hud->getFlashOverlay()->getOpacity(), 0);
+
+    stain(Vec2(300, 300));
+    engine::Sprite* hint = hud->getShakeHint();
+    ASSERT_NE(hint, nullptr);
+    const float angle = hint->getRotation();
+    step(framesFor(0.5f));
+    EXPECT_FLOAT_EQ(hint->getRotation(), angle) << "the hint does not rock";
+    UserSettings::sharedInstance()->setReducedEffects(false);
 }
 
 TEST_F(HudEffects, PoisonCoversTheScreenTurnsChangesColourAndMirrorsThePad) {
