@@ -77,6 +77,12 @@ EMSCRIPTEN_KEEPALIVE int hs_levels_completed() {
     return UserSettings::sharedInstance()->totalLevelsCompleted();
 }
 
+// Frames the host has run (frame rates are measured with it).
+EMSCRIPTEN_KEEPALIVE int hs_frames() {
+    engine::BrowserHost* host = engine::BrowserHost::current();
+    return host ? static_cast<int>(host->framesRun()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int hs_saves_written() {
     engine::BrowserHost* host = engine::BrowserHost::current();
     return host ? static_cast<int>(host->savesWritten()) : 0;

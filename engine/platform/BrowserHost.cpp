@@ -114,6 +114,10 @@ BrowserHost* BrowserHost::current() {
     return gCurrent;
 }
 
+long BrowserHost::savesWritten() const {
+    return hs_saves_written();
+}
+
 void BrowserHost::start(Application& app) {
     if (gCurrent) {
         logError(kTag, "a host is already running");
@@ -269,10 +273,7 @@ void BrowserHost::setHidden(bool hidden) {
 void BrowserHost::watchSaves() {
     if (hs_saves_state() != kSavesReady) return;
     std::string state = folderState(kSaveFolder);
-    if (state == savesState_) {
-        savesWritten_ = hs_saves_written();
-        return;
-    }
+    if (state == savesState_) return;
     // While a write-back runs the change waits for the next frame.
     if (hs_write_saves()) savesState_ = std::move(state);
 }

@@ -81,7 +81,7 @@ class BrowserHost {
     bool hasLaunched() const { return launched_; }
     long framesRun() const { return frames_; }
     // Write-backs of the saves folder finished so far (tests read it).
-    long savesWritten() const { return savesWritten_; }
+    long savesWritten() const;
     GLContext* context() const { return context_.get(); }
 
   private:
@@ -110,7 +110,6 @@ class BrowserHost {
     long frames_ = 0;
     double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
     std::string savesState_;  // sizes and times of the store's files last written back
-    long savesWritten_ = 0;
 };
 
 }  // namespace engine

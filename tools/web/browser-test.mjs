@@ -1,0 +1,378 @@
+// The browser build played in headless Chromium through its DevTools protocol.
+//
+//   node --experimental-websocket tools/web/browser-test.mjs SITE OUT [--figures] [--only NAME]
+//
+// SITE is the web preset's site folder, OUT a folder for the screenshots and
+// the figures (figures.json). Checks, on one browser profile:
+//   play     the page loads, a click skips the intro, the main menu comes up;
+//            a level started from the address (?level=1-1&autoplay=SEED) is won
+//            by the automatic player; after a reload the saves hold the win
+//   damaged  a store file damaged in IndexedDB is set aside and the game starts
+//   sizes    480x320, 1024x768 and 2560x1080: the drawing buffer is the page's
+//            size in device pixels and the picture reaches every edge
+// and no page shows a console error or an uncaught exception. --figures also
+// measures the busiest board's frame rate. Exit status 0 when all passed.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync, mkdirSync, readFileSync, readdirSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { gzipSync, inflateSync } from "node:zlib";
+import { serve } from "./serve.mjs";
+
+const args = process.argv.slice(2);
+const positional = args.filter((a, i) => !a.startsWith("--") && !(args[i - 1] || "").startsWith("--only"));
+const [site, out] = positional;
+const wantFigures = args.includes("--figures");
+const only = args.includes("--only") ? args[args.indexOf("--only") + 1] : null;
+if (!site || !out) {
+  console.error("usage: browser-test.mjs SITE OUT [--figures] [--only play|damaged|sizes]");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+const CHROMIUM = process.env.HS_CHROMIUM || "chromium";
+const SCREEN = { Splash: 0, MainMenu: 1, Loading: 5, Gameboard: 6 };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const t0 = Date.now();
+const say = (text) => console.log(`[${((Date.now() - t0) / 1000).toFixed(1).padStart(6)}s] ${text}`);
+
+// --- the browser ---
+
+async function startChromium(profile) {
+  const proc = spawn(CHROMIUM, [
+    "--headless", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+    "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows", "--window-size=1024,768", "about:blank",
+  ], { stdio: ["ignore", "ignore", "pipe"] });
+  let stderr = "";
+  const ws = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("Chromium did not start:\n" + stderr)), 30000);
+    proc.stderr.on("data", (d) => {
+      stderr += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(stderr);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    proc.on("exit", (code) => reject(new Error(`Chromium exited (${code}):\n${stderr}`)));
+  });
+  return { proc, ws };
+}
+
+class Cdp {
+  constructor(url) {
+    this.id = 0;
+    this.pending = new Map();
+    this.listeners = [];
+    this.socket = new WebSocket(url);
+    this.socket.onmessage = (e) => {
+      const msg = JSON.parse(e.data);
+      if (msg.id && this.pending.has(msg.id)) {
+        const { resolve, reject } = this.pending.get(msg.id);
+        this.pending.delete(msg.id);
+        msg.error ? reject(new Error(JSON.stringify(msg.error))) : resolve(msg.result);
+      } else if (msg.method) {
+        for (const l of this.listeners) l(msg);
+      }
+    };
+    this.opened = new Promise((resolve, reject) => {
+      this.socket.onopen = resolve;
+      this.socket.onerror = reject;
+    });
+  }
+  send(method, params = {}, sessionId) {
+    const id = ++this.id;
+    this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+  on(fn) { this.listeners.push(fn); }
+  close() { this.socket.close(); }
+}
+
+// One tab, its console collected.
+class Page {
+  constructor(cdp, sessionId) {
+    this.cdp = cdp;
+    this.session = sessionId;
+    this.errors = [];
+    this.lines = [];
+    cdp.on((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === "Runtime.consoleAPICalled") {
+        const text = msg.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
+        this.lines.push(`${msg.params.type}: ${text}`);
+        if (msg.params.type === "error" || msg.params.type === "assert") this.errors.push(text);
+      } else if (msg.method === "Runtime.exceptionThrown") {
+        const d = msg.params.exceptionDetails;
+        const text = (d.exception && d.exception.description) || d.text;
+        this.lines.push(`exception: ${text}`);
+        this.errors.push(text);
+      } else if (msg.method === "Log.entryAdded" && msg.params.entry.level === "error") {
+        const e = msg.params.entry;
+        this.lines.push(`log error: ${e.text} ${e.url || ""}`);
+        this.errors.push(`${e.text} ${e.url || ""}`);
+      }
+    });
+  }
+  static async open(cdp) {
+    const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await cdp.send("Target.attachToTarget", { targetId, flatten: true });
+    const page = new Page(cdp, sessionId);
+    page.targetId = targetId;
+    for (const domain of ["Runtime", "Page", "Log"]) await page.send(`${domain}.enable`);
+    return page;
+  }
+  send(method, params) { return this.cdp.send(method, params, this.session); }
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  async waitFor(expression, timeoutMs, what) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      let v;
+      try { v = await this.eval(expression); } catch { v = undefined; }
+      if (v) return v;
+      if (Date.now() > end) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what || expression}`);
+      await sleep(100);
+    }
+  }
+  async size(width, height) {
+    await this.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+  async load(url) {
+    await this.send("Page.navigate", { url });
+    await this.waitFor("document.readyState === 'complete' && !!window.Module", 30000, "the page");
+  }
+  async screenshot(file) {
+    const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+    const bytes = Buffer.from(data, "base64");
+    writeFileSync(file, bytes);
+    return decodePng(bytes);
+  }
+  async click(x, y) {
+    for (const type of ["mousePressed", "mouseReleased"])
+      await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+  }
+  screen() { return this.eval("Module._hs_screen ? Module._hs_screen() : -2"); }
+  async close() { await this.cdp.send("Target.closeTarget", { targetId: this.targetId }); }
+}
+
+// --- pictures: just enough PNG (8-bit RGB or RGBA, not interlaced) ---
+
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString("latin1", pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error("unsupported PNG");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error("unsupported PNG colour type");
+    } else if (type === "IDAT") idat.push(body);
+    pos += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], src = y * (stride + 1) + 1, dst = y * stride;
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? px[dst + x - channels] : 0;
+      const b = y > 0 ? px[dst - stride + x] : 0;
+      const c = x >= channels && y > 0 ? px[dst - stride + x - channels] : 0;
+      let v = raw[src + x];
+      if (f === 1) v += a;
+      else if (f === 2) v += b;
+      else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      px[dst + x] = v & 255;
+    }
+  }
+  return { width, height, channels, px };
+}
+
+// The share of pixels in a strip along one edge that are not (near) black.
+function edgeLit(img, edge, depth = 3) {
+  let lit = 0, n = 0;
+  const { width, height, channels, px } = img;
+  const along = edge === "left" || edge === "right" ? height : width;
+  for (let i = 0; i < along; i++)
+    for (let d = 0; d < depth; d++) {
+      const x = edge === "left" ? d : edge === "right" ? width - 1 - d : i;
+      const y = edge === "top" ? d : edge === "bottom" ? height - 1 - d : i;
+      const o = (y * width + x) * channels;
+      if (px[o] + px[o + 1] + px[o + 2] > 24) lit++;
+      n++;
+    }
+  return lit / n;
+}
+
+// --- the checks ---
+
+const failures = [];
+function check(ok, text) {
+  say(`${ok ? "ok  " : "FAIL"} ${text}`);
+  if (!ok) failures.push(text);
+}
+function noConsoleErrors(page, what) {
+  check(page.errors.length === 0, `no console error ${what}` +
+    (page.errors.length ? `: ${page.errors.slice(0, 5).join(" | ")}` : ""));
+  page.errors.length = 0;
+}
+
+// Page load to the main menu: the intro skipped with a click. Returns the timings.
+async function toMainMenu(page, base) {
+  const started = Date.now();
+  await page.load(base + "/");
+  await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'first-frame')", 90000, "the first frame");
+  const firstFrame = await page.eval("Module.hsEvents.find(e => e.name === 'first-frame').at");
+  await page.waitFor("Module._hs_screen() === 0", 30000, "the intro");
+  const { w, h } = await page.eval("({w: innerWidth, h: innerHeight})");
+  let menu = 0;
+  for (let i = 0; i < 200 && menu !== SCREEN.MainMenu; i++) {
+    if (i % 5 === 0) await page.click(w / 2, h / 2);  // a click skips the intro (and lets sound start)
+    await sleep(100);
+    menu = await page.screen();
+  }
+  check(menu === SCREEN.MainMenu, "a click on the intro leads to the main menu");
+  const mainMenu = await page.eval("performance.now()");
+  return { firstFrameMs: firstFrame, mainMenuMs: mainMenu, wallMs: Date.now() - started };
+}
+
+async function playCheck(page, base) {
+  await page.size(1024, 768);
+  const timing = await toMainMenu(page, base);
+  await sleep(1500);  // the menu's entrance animations
+  await page.screenshot(path.join(out, "main-menu.png"));
+  noConsoleErrors(page, "up to the main menu");
+  check(await page.eval("Module._hs_level_stars(1, 1)") === 0, "a fresh profile has no stars for level 1-1");
+
+  await page.load(base + "/?level=1-1&autoplay=3");
+  await page.waitFor("Module._hs_screen && Module._hs_screen() === 6", 120000, "the board");
+  say("the automatic player plays level 1-1");
+  await sleep(8000);
+  await page.screenshot(path.join(out, "board.png"));
+  await page.waitFor("Module.hsEnded === true", 600000, "the end of the level");
+  const code = await page.eval("Module._hs_exit_code()");
+  check(code === 10, `the automatic player wins level 1-1 (exit status ${code})`);
+  await page.waitFor("Module._hs_saves_written() > 0 && !Module.hsSavesWriting", 20000, "the saves written back");
+  noConsoleErrors(page, "while playing the level");
+
+  await page.load(base + "/");
+  await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'launched')", 90000, "the relaunch");
+  const stars = await page.eval("Module._hs_level_stars(1, 1)");
+  const completed = await page.eval("Module._hs_levels_completed()");
+  check(stars > 0 && completed >= 1, `after a reload the saves hold the win (${stars} stars, ${completed} level completed)`);
+  noConsoleErrors(page, "after the reload");
+  return timing;
+}
+
+async function damagedCheck(page, base) {
+  // The store's file in IndexedDB overwritten with garbage, then the page loaded again.
+  await page.size(1024, 768);
+  await page.load(base + "/");
+  await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'launched')", 90000, "the launch");
+  await page.waitFor("!Module.hsSavesWriting", 20000, "the saves");
+  const files = await page.eval(`(() => {
+    const names = FS.readdir('/saves').filter(n => n !== '.' && n !== '..');
+    for (const n of names) if (/\\.db$/.test(n)) FS.writeFile('/saves/' + n, new Uint8Array(8192).fill(0x5a));
+    return names;
+  })()`);
+  check(files.some((n) => /\.db$/.test(n)), `the store lives in the saves folder (${files.join(", ")})`);
+  await page.eval("new Promise(r => FS.syncfs(false, r))");
+  page.lines.length = 0;
+  await page.load(base + "/");
+  await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'first-frame')", 90000, "the first frame");
+  await page.waitFor("Module._hs_screen() === 0", 30000, "the intro");
+  await sleep(1000);
+  const after = await page.eval("FS.readdir('/saves')");
+  check(after.some((n) => /corrupt/.test(n)), `the damaged store is set aside (${after.filter((n) => n[0] !== ".").join(", ")})`);
+  // The store says what it did as a warning; nothing else may have gone wrong.
+  noConsoleErrors(page, "with a damaged store");
+}
+
+async function sizesCheck(page, base) {
+  for (const [w, h] of [[480, 320], [1024, 768], [2560, 1080]]) {
+    await page.size(w, h);
+    await toMainMenu(page, base);
+    await sleep(1500);
+    const img = await page.screenshot(path.join(out, `main-menu-${w}x${h}.png`));
+    const canvas = await page.eval(`(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return {w: c.width, h: c.height, left: r.left, top: r.top, cw: r.width, ch: r.height, ratio: devicePixelRatio}; })()`);
+    check(canvas.w === Math.round(w * canvas.ratio) && canvas.h === Math.round(h * canvas.ratio) &&
+          canvas.left === 0 && canvas.top === 0 && canvas.cw === w && canvas.ch === h,
+          `${w}x${h}: the canvas covers the page with a ${canvas.w}x${canvas.h} drawing buffer (no stretching)`);
+    const edges = ["left", "right", "top", "bottom"].map((e) => edgeLit(img, e));
+    check(edges.every((v) => v > 0.5), `${w}x${h}: the picture reaches every edge (lit share ${edges.map((v) => v.toFixed(2)).join(" ")})`);
+    noConsoleErrors(page, `at ${w}x${h}`);
+  }
+}
+
+// Frames a second on the busiest board (2-17), counted by the host's frames.
+async function figures(page, base, timing) {
+  await page.size(1024, 768);
+  await page.load(base + "/?level=2-17&autoplay=5");
+  await page.waitFor("Module._hs_screen && Module._hs_screen() === 6", 120000, "the board");
+  await sleep(15000);  // the bag out on the board
+  const a = await page.eval("({f: Module._hs_frames(), t: performance.now()})");
+  await sleep(20000);
+  const b = await page.eval("({f: Module._hs_frames(), t: performance.now()})");
+  const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
+  say(`busiest board 2-17 at 1024x768: ${fps.toFixed(1)} frames a second`);
+  let gz = 0, raw = 0;
+  const sizes = {};
+  for (const f of readdirSync(site)) {
+    const bytes = readFileSync(path.join(site, f));
+    const z = gzipSync(bytes, { level: 6 }).length;
+    sizes[f] = { bytes: statSync(path.join(site, f)).size, gzip: z };
+    raw += bytes.length;
+    gz += z;
+  }
+  const result = { ...timing, busiestBoardFps: fps, site: sizes, totalBytes: raw, totalGzip: gz };
+  writeFileSync(path.join(out, "figures.json"), JSON.stringify(result, null, 2) + "\n");
+  say(`figures in ${path.join(out, "figures.json")}`);
+}
+
+// --- run ---
+
+const server = await serve(site, 0);
+const base = `http://127.0.0.1:${server.address().port}`;
+const profile = mkdtempSync(path.join(tmpdir(), "hs-chromium-"));
+let chromium;
+let status = 1;
+try {
+  chromium = await startChromium(profile);
+  const cdp = new Cdp(chromium.ws);
+  await cdp.opened;
+  const page = await Page.open(cdp);
+  say(`serving ${site} on ${base}`);
+  try {
+    let timing = null;
+    if (!only || only === "play") timing = await playCheck(page, base);
+    if (!only || only === "damaged") await damagedCheck(page, base);
+    if (!only || only === "sizes") await sizesCheck(page, base);
+    if (wantFigures) await figures(page, base, timing);
+  } catch (e) {
+    failures.push(String(e.message || e));
+    say(`FAIL ${e.message || e}`);
+    writeFileSync(path.join(out, "console.log"), page.lines.join("\n") + "\n");
+  }
+  writeFileSync(path.join(out, "console.log"), page.lines.join("\n") + "\n");
+  status = failures.length ? 1 : 0;
+  say(status ? `${failures.length} check(s) failed; the console is in ${out}/console.log` : "all checks passed");
+  cdp.close();
+} catch (e) {
+  console.error(e.message || e);
+} finally {
+  if (chromium) chromium.proc.kill("SIGTERM");
+  server.close();
+  await sleep(300);
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(status);
