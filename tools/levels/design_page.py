@@ -250,12 +250,13 @@ its prize, on every win. The prize grows from 200 to 10,000 and makes {prize_sha
 of a first run's money, so winning matters more than grinding; the kills pay
 for the retries.""".split()).format(prize_share=prize_share, reward_figures=reward_figures()), 79) + "\n")
     lines.append("""\
-The plan: during the graveyard the grenade (hinted at in level 5), the shotgun,
-the rifle's first upgrade and three grenades per level; in the city an
-automatic weapon (the SMG), an air strike (the bombardment), the rifle's faster
-reload and the missile launcher for the clowns ahead; in the carnival the
-assault rifle, the SMG's upgrade and the time grenade; in hell the minigun,
-the napalm bomb and the assault rifle's upgrade. The plasma gun, the nuclear
+The plan: during the graveyard the grenade (hinted at in level 5), the rifle's
+first upgrade and three grenades per level; in the city an automatic weapon
+(the SMG), an air strike (the bombardment), the rifle's faster reload and the
+missile launcher; in the carnival the missile launcher's three shots for the
+clowns, the minigun and the time grenade; in hell the assault rifle, the
+napalm bomb and the assault rifle's upgrade. The shotgun, the plasma gun, the
+nuclear
 weapons and the dearest upgrades are left for replays (a won level pays its
 prize again) and the endless mode.
 
@@ -275,9 +276,12 @@ plan leaves some money over at the end of every stage for that.
 times, from seeds 1 to 20, with the equipment the plan owns when the level
 starts (`tools/levels/loadout.txt`, written by `economy.py --loadout --write`:
 a purchase is made once 80 % of the kill money and the prizes so far pay for
-it, not before its stage; of what is owned the player takes the normal weapon
-of the most damage per second and the last special weapon and air strike
-bought). The player waits a quarter of a second before its first shot at a
+it, not before its stage; of what is owned the player carries, on each
+level, the normal weapon that puts that level's creatures down fastest, by
+whole shots per creature, the share of shots that hit there, reloads, the big
+ones weighed ten times, a spread shot counted twice but never where people
+cross, and the special weapon worth most there, in blast damage or in the
+shooting a freeze buys; the air strike is the last onebought). The player waits a quarter of a second before its first shot at a
 new target and spreads its aim so that about 80 % of its shots hit on the open
 board, more in darkness and under poison. `--page docs/level-design.md`
 writes the tables below between their markers; this page's generator keeps
@@ -287,7 +291,7 @@ Targets: every level won at least 90 % of the time; the stars fall within a
 stage and its finale is its hardest level; past the tutorials (stage 1,
 levels 1 to 5) no level leaves the player idle (no creature on screen to aim
 at) for most of its time; every planned purchase makes the first level it is
-owned for easier.
+carried in easier.
 
 ### Campaign
 """)
@@ -295,7 +299,8 @@ owned for easier.
     lines.append("""
 ### What each purchase changes
 
-The first level each purchase is owned for, played with and without it.
+The first level each purchase is carried in (owned, and what the player carries
+there differs without it), played with and without it.
 """)
     lines.append(kept_section("purchases"))
     lines.append("""
