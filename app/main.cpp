@@ -7,6 +7,7 @@
 #include "app/GameOptions.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostOptions.h"
+#include "settings/UserSettings.h"
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 ? argv[0] : "hollowstrike";
@@ -29,7 +30,28 @@ int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};
     std::vector<std::string> keep = args;  // the host reads these
     for (std::string& a : keep) rest.push_back(a.data());
-    const int code =
-        engine::DesktopHost::main(static_cast<int>(rest.size()), rest.data(), app, HS_RESOURCE_DIR);
+    // The window opens as the player left it, unless the command line says
+    // otherwise; runs that write pictures or have no window keep theirs.
+    auto prepare = [](engine::HostOptions& host) {
+        if (host.headless || !host.screenshotPath.empty()) return;
+        const UserSettings* saved = UserSettings::sharedInstance();
+        if (!host.sizeGiven && saved->windowPlace().width > 0) {
+            host.width = saved->windowPlace().width;
+            host.height = saved->windowPlace().height;
+            host.x = saved->windowPlace().x;
+            host.y = saved->windowPlace().y;
+        }
+        if (!host.sizeGiven) host.fullscreen = host.fullscreen || saved->fullscreen();
+    };
+    auto closing = [](const engine::DesktopHost& host) {
+        if (host.options().headless || !host.options().screenshotPath.empty()) return;
+        const engine::DesktopHost::WindowPlace place = host.windowPlace();
+        UserSettings* settings = UserSettings::sharedInstance();
+        UserSettings::Batch batch;
+        settings->setFullscreen(place.fullscreen);
+        settings->setWindowPlace({place.x, place.y, place.width, place.height});
+    };
+    const int code = engine::DesktopHost::main(static_cast<int>(rest.size()), rest.data(), app,
+                                               HS_RESOURCE_DIR, prepare, closing);
     return code == 0 ? app.exitCode() : code;
 }

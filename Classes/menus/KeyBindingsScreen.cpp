@@ -46,10 +46,17 @@ std::string format(const std::string& pattern, const std::string& a, const std::
     return buffer.data();
 }
 
-MenuItemSpriteLabel* button(const char* frame, const std::string& caption, MenuItem::Callback callback) {
-    const std::string normal = std::string(frame) + ".png", selected = std::string(frame) + "Selected.png";
+// A button's pictures: the normal and the pressed frame.
+struct Frames {
+    const char* normal;
+    const char* selected;
+};
+constexpr Frames kMini{"menuButtonMini.png", "menuButtonMiniSelected.png"};
+constexpr Frames kPlain{"menuButton.png", "menuButtonSelected.png"};
+
+MenuItemSpriteLabel* button(const Frames& frame, const std::string& caption, MenuItem::Callback callback) {
     return MenuItemSpriteLabel::create(
-        Sprite::createWithSpriteFrameName(normal), Sprite::createWithSpriteFrameName(selected),
+        Sprite::createWithSpriteFrameName(frame.normal), Sprite::createWithSpriteFrameName(frame.selected),
         std::move(callback), Label::create(caption, "buttonsFont.fnt"), kCaptionMargin, kCaptionMargin);
 }
 
@@ -104,7 +111,7 @@ void KeyBindingsScreen::showMenu() {
         const float y = top - kRowStep * static_cast<float>(a);
         for (int s = 0; s < ControlBindings::kSlots; ++s) {
             MenuItemSpriteLabel* slot =
-                button("menuButtonMini", kEmpty, [this, action, s](Ref*) { beginCapture(action, s); });
+                button(kMini, kEmpty, [this, action, s](Ref*) { beginCapture(action, s); });
             slotWidth = slot->getContentSize().width;
             slot->setPosition(
                 kNameGap / 2 + slotWidth / 2 + static_cast<float>(s) * (slotWidth + kSlotGap) + 60.f, y);
@@ -119,7 +126,7 @@ void KeyBindingsScreen::showMenu() {
         addChild(name);
         names_[static_cast<std::size_t>(a)] = name;
     }
-    defaults_ = button("menuButton", text("keydefaults"), [this](Ref*) { restoreDefaults(); });
+    defaults_ = button(kPlain, text("keydefaults"), [this](Ref*) { restoreDefaults(); });
     const Size defaultsSize = defaults_->getContentSize();
     defaults_->setPosition(480 - defaultsSize.width / 2 - kEdgeMargin,
                            320 - defaultsSize.height / 2 - kEdgeMargin);

@@ -36,10 +36,18 @@ std::string text(const char* key) {
     return LocalizedStrings::getLocalizedString(key);
 }
 
-MenuItemSpriteLabel* button(const char* frame, const std::string& caption, MenuItem::Callback callback = {}) {
-    const std::string normal = std::string(frame) + ".png", selected = std::string(frame) + "Selected.png";
+// A button's pictures: the normal and the pressed frame.
+struct Frames {
+    const char* normal;
+    const char* selected;
+};
+constexpr Frames kMini{"menuButtonMini.png", "menuButtonMiniSelected.png"};
+constexpr Frames kWide{"menuButtonBig.png", "menuButtonBigSelected.png"};
+
+MenuItemSpriteLabel* button(const Frames& frame, const std::string& caption,
+                            MenuItem::Callback callback = {}) {
     return MenuItemSpriteLabel::create(
-        Sprite::createWithSpriteFrameName(normal), Sprite::createWithSpriteFrameName(selected),
+        Sprite::createWithSpriteFrameName(frame.normal), Sprite::createWithSpriteFrameName(frame.selected),
         std::move(callback), Label::create(caption, "buttonsFont.fnt"), kCaptionMargin, kCaptionMargin);
 }
 
@@ -52,7 +60,7 @@ MenuItemToggle* onOff(const char* onKey, const char* offKey, bool on, std::funct
             AudioEngine::sharedInstance()->playFXSound(kButtonSound);
             set(toggle->getSelectedIndex() == 0);
         },
-        {button("menuButtonBig", text(onKey)), button("menuButtonBig", text(offKey))});
+        {button(kWide, text(onKey)), button(kWide, text(offKey))});
     item->setSelectedIndex(on ? 0 : 1);
     return item;
 }
@@ -114,8 +122,8 @@ void MoreOptions::showMenu() {
     // plays the button's sound when let go, at the new loudness.
     const float barY[2] = {cy + 200, cy + 200 - kBarHeight - 2 * kRowGap - 8};
     auto bar = [&](int row, const char* caption, int value, VolumeSlider::Changed changed) {
-        MenuItemSpriteLabel* down = button("menuButtonMini", "-");
-        MenuItemSpriteLabel* up = button("menuButtonMini", "+");
+        MenuItemSpriteLabel* down = button(kMini, "-");
+        MenuItemSpriteLabel* up = button(kMini, "+");
         const float stepWidth = down->getContentSize().width;
         const float rowWidth = kBarWidth + kBarGap + 2 * stepWidth + kRowGap;
         VolumeSlider* slider =
@@ -151,7 +159,7 @@ void MoreOptions::showMenu() {
                     [](bool on) { UserSettings::sharedInstance()->setRumble(on); });
     reduced_ = onOff("calmOn", "calmOff", settings->reducedEffects(),
                      [](bool on) { UserSettings::sharedInstance()->setReducedEffects(on); });
-    keyboard_ = button("menuButtonBig", text("keyboard"), [this](Ref*) {
+    keyboard_ = button(kWide, text("keyboard"), [this](Ref*) {
         AudioEngine::sharedInstance()->playFXSound(kButtonSound);
         leaveFor(ScreenId::KeyBindings);
     });

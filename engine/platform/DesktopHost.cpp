@@ -41,7 +41,8 @@ DesktopHost* DesktopHost::current() {
     return gCurrent;
 }
 
-int DesktopHost::main(int argc, char** argv, Application& app, const std::string& defaultResources) {
+int DesktopHost::main(int argc, char** argv, Application& app, const std::string& defaultResources,
+                      const Prepare& prepare, Closing closing) {
     HostOptions options;
     std::string error;
     const char* program = argc > 0 ? argv[0] : "hollowstrike";
@@ -54,7 +55,10 @@ int DesktopHost::main(int argc, char** argv, Application& app, const std::string
         return 0;
     }
     if (options.resourceRoot.empty()) options.resourceRoot = defaultResources;
-    return DesktopHost(std::move(options)).run(app);
+    if (prepare) prepare(options);
+    DesktopHost host(std::move(options));
+    host.setClosing(std::move(closing));
+    return host.run(app);
 }
 
 // --- start-up ---
@@ -114,6 +118,20 @@ bool DesktopHost::start() {
                          "Hollowstrike", MessageBox::Kind::Error);
         return false;
     }
+    if (!options_.headless && !gl.fullscreen && options_.x != HostOptions::kCentred &&
+        options_.y != HostOptions::kCentred) {
+        // A saved place is used only while some display still shows the
+        // window's title bar: a display unplugged since must not hide it.
+        const SDL_Rect title{options_.x, options_.y, std::max(gl.width, 1), 32};
+        bool seen = false;
+        for (int d = 0; d < SDL_GetNumVideoDisplays() && !seen; ++d) {
+            SDL_Rect bounds{}, meet{};
+            seen = SDL_GetDisplayUsableBounds(d, &bounds) == 0 && SDL_IntersectRect(&title, &bounds, &meet) &&
+                   meet.w >= 64 && meet.h >= 16;
+        }
+        if (seen) SDL_SetWindowPosition(context_->window(), options_.x, options_.y);
+    }
+    rememberWindowedPlace();
     if (maximise) SDL_MaximizeWindow(context_->window());
     MessageBox::setParentWindow(context_->window());
     ControlInput::setPointerVisible(ControlInput::isPointerVisible());
@@ -134,6 +152,25 @@ bool DesktopHost::start() {
     pacer_ = std::make_unique<FramePacer>();
     Director::getInstance()->setDrawHook([](Scene* scene) { Renderer::getInstance()->drawScene(scene); });
     return true;
+}
+
+void DesktopHost::rememberWindowedPlace() {
+    SDL_Window* window = context_ ? context_->window() : nullptr;
+    if (!window) return;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+}
+
+DesktopHost::WindowPlace DesktopHost::windowPlace() const {
+    WindowPlace place = windowed_;
+    place.fullscreen = isFullscreen();
+    if (place.width <= 0 || place.height <= 0) {
+        place.width = options_.width;
+        place.height = options_.height;
+    }
+    return place;
 }
 
 void DesktopHost::updateFrameSize() {
@@ -252,6 +289,10 @@ void DesktopHost::handleEvent(const SDL_Event& event, Application& app) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateFrameSize();
+                    rememberWindowedPlace();
+                    return;
+                case SDL_WINDOWEVENT_MOVED:
+                    rememberWindowedPlace();
                     return;
                 default:
                     return;
@@ -301,6 +342,7 @@ bool DesktopHost::writeScreenshot() {
 void DesktopHost::shutdown(Application& app, bool launched) {
     Director* director = Director::getInstance();
     if (launched) app.applicationWillTerminate();
+    if (closing_ && context_) closing_(*this);
     if (context_ && !director->isEnded()) {
         director->end();
         director->stepFrame(0.f);  // runs the end: scenes exit and are cleaned up

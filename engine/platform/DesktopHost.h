@@ -30,6 +30,7 @@
 // after run() (a later run in the same process uses the same video driver).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,13 @@ class DesktopHost {
 
     // Parses the command line and runs app (what a desktop main() does).
     // defaultResources is the resource root when --resources is not given.
-    static int main(int argc, char** argv, Application& app, const std::string& defaultResources);
+    // prepare may change the options before the window opens (a game puts
+    // back the window it saved); closing sees the host once the loop ended,
+    // before the window closes (the game saves the window).
+    using Prepare = std::function<void(HostOptions& options)>;
+    using Closing = std::function<void(const DesktopHost& host)>;
+    static int main(int argc, char** argv, Application& app, const std::string& defaultResources,
+                    const Prepare& prepare = {}, Closing closing = {});
 
     // The host whose loop is running (null outside run()).
     static DesktopHost* current();
@@ -69,12 +76,23 @@ class DesktopHost {
     GLContext* context() const { return context_.get(); }
     long framesRun() const { return frames_; }
 
+    // The window as a player left it: the last size and position it had as a
+    // plain window (neither fullscreen nor maximised; the opening ones until
+    // then), and whether it is fullscreen now.
+    struct WindowPlace {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    WindowPlace windowPlace() const;
+    void setClosing(Closing closing) { closing_ = std::move(closing); }
+
   private:
     bool start();
     void loop(Application& app);
     void handleEvent(const SDL_Event& event, Application& app);
     void updateLifecycle(Application& app);
     void updateFrameSize();
+    void rememberWindowedPlace();
     bool writeScreenshot();
     void shutdown(Application& app, bool launched);
 
@@ -89,6 +107,8 @@ class DesktopHost {
     bool minimised_ = false;
     bool inBackground_ = false;
     long frames_ = 0;
+    Closing closing_;
+    WindowPlace windowed_;  // the last plain-window place
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ bool HostOptions::parse(const std::vector<std::string>& args, std::string* error
             if (!value(text) || !parseSize(text, width, height)) {
                 return fail("--size needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxSide));
             }
+            sizeGiven = true;
         } else if (arg == "--fullscreen") {
             fullscreen = true;
         } else if (arg == "--resources") {

@@ -28,6 +28,12 @@ struct HostOptions {
     std::string screenshotPath;
     int frames = 0;  // 0: run until the window closes or the game ends
     bool help = false;
+    bool sizeGiven = false;  // --size was on the command line
+    // Where the window opens, in screen coordinates (not on the command line:
+    // a game hands back the place it saved); kCentred lets the desktop decide.
+    static constexpr int kCentred = -2147483647 - 1;
+    int x = kCentred;
+    int y = kCentred;
 
     // Parses argv[1..]; false (with a message in *error) on a bad option.
     bool parse(const std::vector<std::string>& args, std::string* error);

@@ -2,6 +2,7 @@
 // the Java side (first with no VM, then on a real VM without and with the
 // activity class), the leaderboard calls, and the device language.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "bridges/GameCenterHandler.h"
 #include "bridges/JavaCalls.h"
 #include "bridges/PlatformIndependentFunctions.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/JavaBridge.h"
 #include "support/LogCapture.h"
@@ -53,17 +55,30 @@ TEST(BridgesWithoutVm, BannerCallsLogAndDoNothing) {
     expectOneDebugLine(log, kLanguageCallTag, why);
 }
 
-TEST(GameCenterHandler, SignInAndScoresAreAcceptedQuietly) {
+TEST(GameCenterHandler, SignInAndScoresAreKeptQuietlyOnThisMachine) {
+    // A store of this test's own, never the player's.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("hs_bridges_scores_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    engine::KeyValueStore* kv = engine::KeyValueStore::getInstance();
+    ASSERT_TRUE(kv->open(path.string()));
     LogCapture log;
     GameCenterHandler::authenticateLocalUser();
     GameCenterHandler::reportScore(1234, GameCenterHandler::kMonstersKilled);
     GameCenterHandler::reportScore(12, GameCenterHandler::kLevelsCompleted);
     GameCenterHandler::reportScore(30, GameCenterHandler::kStarsObtained);
     GameCenterHandler::reportScore(-1, nullptr);
+    GameCenterHandler::reportScore(-1, GameCenterHandler::kStarsObtained);
     EXPECT_EQ(log.warningCount(), 0u);
+    EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kMonstersKilled).best, 1234);
+    EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kLevelsCompleted).best, 12);
+    EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kStarsObtained).history.size(), 1u)
+        << "a negative score is dropped";
     EXPECT_EQ(GameCenterHandler::kMonstersKilled, std::string("MRTH_HOLLOWSTRIKE_MONSTERSKILLED"));
     EXPECT_EQ(GameCenterHandler::kLevelsCompleted, std::string("MRTH_HOLLOWSTRIKE_LEVELS_COMPLETED"));
     EXPECT_EQ(GameCenterHandler::kStarsObtained, std::string("MRTH_HOLLOWSTRIKE_STARS_OBTAINED"));
+    kv->close();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 TEST(PlatformIndependentFunctions, LanguageCodes) {

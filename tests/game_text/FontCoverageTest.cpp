@@ -88,6 +88,14 @@ const std::map<std::string, std::vector<std::string>>& fontsByKey() {
             {"play",      "musicOn", "musicOff", "soundsOn", "soundsOff", "leftHanded", "rightHanded",
              "resetData", "credits", "tutorial", "armory",   "continue",  "go",         "ok",
              "yes",       "no",      "resume",   "exit",     "retry",     "next"});
+        // more options, the keyboard's bindings and the scores: buttons, bars and lines
+        put({"buttonsFont"},
+            {"moreoptions",   "musicvolume",  "effectsvolume", "windowed",    "fullscreen",   "aimassistOn",
+             "aimassistOff",  "rumbleOn",     "rumbleOff",     "calmOn",      "calmOff",      "keyboard",
+             "keydefaults",   "aimup",        "aimdown",       "aimleft",     "aimright",     "fire",
+             "specialweapon", "specialskill", "pause",         "keypress",    "keyinuse",     "keyreserved",
+             "keysaved",      "scores",       "scoreskilled",  "scoresstars", "scoreslevels", "scoresbest",
+             "scoresnone"});
         // captions of big buttons: mode menu, share, Armory list
         put({"buttonsBigFont"},
             {"normalmode", "endlessmode", "getcoins", "sharefb", "upgrade", "buy", "equip"});

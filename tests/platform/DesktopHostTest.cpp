@@ -106,12 +106,13 @@ class DesktopHostTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    int run(ProbeApp& app, std::vector<std::string> args) {
+    int run(ProbeApp& app, std::vector<std::string> args, engine::DesktopHost::Closing closing = {}) {
         engine::HostOptions options;
         args.insert(args.begin(), {"--headless", "--resources", dir_.string()});
         std::string error;
         EXPECT_TRUE(options.parse(args, &error)) << error;
         engine::DesktopHost host(options);
+        host.setClosing(std::move(closing));
         return host.run(app);
     }
 
@@ -299,3 +300,32 @@ TEST_F(DesktopHostTest, F11AndAltEnterToggleFullscreen) {
     EXPECT_EQ(states, (std::vector<int>{0, 1, 0, 0}));
     EXPECT_EQ(keysSeen, 1);
 }
+
+namespace {
+
+TEST_F(DesktopHostTest, TheClosingHookSeesTheModeAndTheLastPlainWindow) {
+    ProbeApp app;
+    app.atFrame[1] = [] { SDL_SetWindowSize(engine::DesktopHost::current()->context()->window(), 900, 600); };
+    app.atFrame[3] = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+    };
+    engine::DesktopHost::WindowPlace seen;
+    int calls = 0;
+    EXPECT_EQ(run(app, {"--size", "800x480", "--frames", "6"},
+                  [&](const engine::DesktopHost& host) {
+                      ++calls;
+                      seen = host.windowPlace();
+                      EXPECT_NE(host.context(), nullptr) << "before the window closes";
+                  }),
+              0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(seen.fullscreen);
+    EXPECT_EQ(seen.width, 900) << "the window's size before it went fullscreen";
+    EXPECT_EQ(seen.height, 600);
+    EXPECT_EQ(app.history(), "launch terminate");
+}
+
+}  // namespace

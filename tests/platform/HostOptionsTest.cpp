@@ -25,6 +25,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotPath, "shot.png");
     EXPECT_EQ(o.frames, 5);
     EXPECT_TRUE(o.usesFixedStep());
+    EXPECT_TRUE(o.sizeGiven);
 }
 
 TEST(HostOptions, DefaultsAndWhatImpliesTheFixedStep) {
@@ -34,6 +35,8 @@ TEST(HostOptions, DefaultsAndWhatImpliesTheFixedStep) {
     EXPECT_EQ(plain.height, 640);
     EXPECT_EQ(plain.frames, 0);
     EXPECT_FALSE(plain.usesFixedStep()) << "a normal window runs on the real clock";
+    EXPECT_FALSE(plain.sizeGiven) << "a game may put back the size it saved";
+    EXPECT_EQ(plain.x, HostOptions::kCentred);
 
     HostOptions shot;
     ASSERT_TRUE(shot.parse({"--screenshot", "a.png", "--size", "480X320"}, nullptr));
