@@ -76,8 +76,8 @@ GameCenterHandler::Board GameCenterHandler::localBoard(const char* leaderboard) 
 
 void GameCenterHandler::reportScoreAt(int score, const char* leaderboard, long long time) {
     if (!leaderboard || score < 0) {
-        engine::logWarning(kTag, "score %d for %s refused", score,
-                           leaderboard ? leaderboard : "(no leaderboard)");
+        engine::logDebug(kTag, "score %d for %s dropped", score,
+                         leaderboard ? leaderboard : "(no leaderboard)");
         return;
     }
     const std::string id = leaderboard;

@@ -69,7 +69,8 @@ TEST(GameCenterHandler, SignInAndScoresAreKeptQuietlyOnThisMachine) {
     GameCenterHandler::reportScore(30, GameCenterHandler::kStarsObtained);
     GameCenterHandler::reportScore(-1, nullptr);
     GameCenterHandler::reportScore(-1, GameCenterHandler::kStarsObtained);
-    EXPECT_EQ(log.warningCount(), 0u);
+    for (const auto& line : log.lines())
+        EXPECT_LT(line.level, engine::LogLevel::Warning) << line.tag << ": " << line.message;
     EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kMonstersKilled).best, 1234);
     EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kLevelsCompleted).best, 12);
     EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kStarsObtained).history.size(), 1u)
