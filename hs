@@ -8,6 +8,8 @@
 #   ./hs build [preset]       configure and build one preset (debug, release, asan)
 #   ./hs bench [filter]       build (release) and run the benchmarks
 #   ./hs tool ARGS...         the content authors' tool (plist2json, check-level, ...)
+#   ./hs web [PORT]           build the browser version and serve it on 127.0.0.1:PORT (8080)
+#   ./hs web test             build it and play it in headless Chromium (also: HS_TEST_WEB=1 ./hs test)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -24,6 +26,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-blankenburg fonts-gamaliel fonts-yanone-kaffeesatz fonts-bebas-neue fonts-cabin fonts-ebgaramond fonts-league-spartan fonts-open-sans python3-fonttools python3-scipy
   glslang-tools xvfb xauth openjdk-17-jdk-headless default-jdk-headless
 )
+
+# The browser build and its test only (./hs web, HS_TEST_WEB=1 ./hs test).
+WEB_PACKAGES=(emscripten chromium dpkg-dev nodejs)
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -54,6 +59,39 @@ run_tests() {
   ctest --preset "$preset" -j "$JOBS" --timeout 600
 }
 
+web_setup() {
+  local missing=()
+  for p in "${WEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    log "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# The site in build/web/site: the debug build's content, the libraries built
+# from Debian's sources (once), the game linked by emscripten.
+web_build() {
+  web_setup
+  log "content for the page (debug preset)"
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j "$JOBS" --target content >/dev/null
+  log "WebAssembly libraries from Debian's source packages (build/web-libs)"
+  tools/web/build-libs.sh build/web-libs
+  build web
+}
+
+web_test() {
+  log "browser test (headless Chromium; pictures and console in build/web/browser-test)"
+  local flags=()  # Node 20's WebSocket; the driver brings its own for older ones
+  node --experimental-websocket -e 0 2>/dev/null && flags=(--experimental-websocket)
+  node "${flags[@]}" tools/web/browser-test.mjs build/web/site build/web/browser-test "$@"
+}
+
 cmd=${1:-help}
 shift || true
 case "$cmd" in
@@ -71,6 +109,19 @@ case "$cmd" in
       fi
       run_tests "$p"
     done
+    if [ "${HS_TEST_WEB:-0}" = 1 ]; then
+      # A stage of its own after the native suites, with its own time limit:
+      # on a fresh clone it builds the libraries from source as well.
+      web_start=$SECONDS
+      web_build
+      web_test
+      web_time=$((SECONDS - web_start))
+      log "browser stage: ${web_time} s"
+      if [ "$web_time" -gt "${HS_WEB_TEST_BUDGET:-900}" ]; then
+        log "browser stage over its budget of ${HS_WEB_TEST_BUDGET:-900} s"
+        exit 1
+      fi
+    fi
     ;;
   run)
     setup
@@ -91,8 +142,17 @@ case "$cmd" in
     [ -x build/release/tools/hstool/hollowstrike-tool ] || build release >/dev/null
     exec build/release/tools/hstool/hollowstrike-tool "$@"
     ;;
+  web)
+    setup
+    web_build
+    case "${1:-}" in
+      test) web_test ;;
+      figures) web_test --figures ;;
+      *) exec node tools/web/serve.mjs build/web/site "${1:-8080}" ;;
+    esac
+    ;;
   *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     [ "$cmd" = help ] || exit 2
     ;;
 esac
