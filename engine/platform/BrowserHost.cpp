@@ -39,7 +39,7 @@ BrowserHost* gCurrent = nullptr;
 enum SavesState { kSavesMounting = 0, kSavesReady = 1, kSavesFailed = 2 };
 
 // clang-format off
-EM_JS(void, hs_mount_saves, (const char* folder), {
+EM_JS(void, hs_js_mount_saves, (const char* folder), {
     var dir = UTF8ToString(folder);
     Module.hsSaves = "mounting";
     Module.hsSavesWriting = false;
@@ -57,12 +57,12 @@ EM_JS(void, hs_mount_saves, (const char* folder), {
     }
 });
 
-EM_JS(int, hs_saves_state, (), {
+EM_JS(int, hs_js_saves_state, (), {
     return Module.hsSaves === "ready" ? 1 : Module.hsSaves === "failed" ? 2 : 0;
 });
 
 // Starts a write-back of the saves folder; false while one is running.
-EM_JS(int, hs_write_saves, (), {
+EM_JS(int, hs_js_write_saves, (), {
     if (Module.hsSavesWriting) return 0;
     Module.hsSavesWriting = true;
     FS.syncfs(false, function(err) {
@@ -73,9 +73,9 @@ EM_JS(int, hs_write_saves, (), {
     return 1;
 });
 
-EM_JS(int, hs_saves_written, (), { return Module.hsSavesWritten | 0; });
+EM_JS(int, hs_js_saves_written, (), { return Module.hsSavesWritten | 0; });
 
-EM_JS(void, hs_page_event, (const char* name, int value), {
+EM_JS(void, hs_js_page_event, (const char* name, int value), {
     if (typeof Module.onHostEvent === "function") Module.onHostEvent(UTF8ToString(name), value);
 });
 // clang-format on
@@ -115,7 +115,7 @@ BrowserHost* BrowserHost::current() {
 }
 
 long BrowserHost::savesWritten() const {
-    return hs_saves_written();
+    return hs_js_saves_written();
 }
 
 void BrowserHost::start(Application& app) {
@@ -127,7 +127,7 @@ void BrowserHost::start(Application& app) {
     app_ = &app;
     // The store opens its file in the saves folder, once that is read back.
     setenv("HS_DATA_DIR", kSaveFolder, 1);
-    hs_mount_saves(kSaveFolder);
+    hs_js_mount_saves(kSaveFolder);
     emscripten_set_visibilitychange_callback(this, false, [](int type, const EmscriptenVisibilityChangeEvent* e,
                                                              void* host) -> EM_BOOL {
         static_cast<BrowserHost*>(host)->setHidden(e->hidden != 0);
@@ -160,7 +160,7 @@ bool BrowserHost::launch() {
     context_ = GLContext::create(gl);
     if (!context_) {
         logError(kTag, "WebGL is not available: %s", SDL_GetError());
-        hs_page_event("no-webgl", 0);
+        hs_js_page_event("no-webgl", 0);
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -178,7 +178,7 @@ bool BrowserHost::launch() {
         return false;
     }
     launched_ = true;
-    hs_page_event("launched", 0);
+    hs_js_page_event("launched", 0);
     return true;
 }
 
@@ -207,7 +207,7 @@ void BrowserHost::frame() {
     if (stopped_) return;
     Director* director = Director::getInstance();
     if (!launched_) {
-        const int saves = hs_saves_state();
+        const int saves = hs_js_saves_state();
         if (saves == kSavesMounting) return;
         if (saves == kSavesFailed && !savesWarned_) {
             logWarning(kTag, "saved games last for this visit only");
@@ -235,7 +235,7 @@ void BrowserHost::frame() {
         return;
     }
     ++frames_;
-    if (frames_ == 1) hs_page_event("first-frame", 0);
+    if (frames_ == 1) hs_js_page_event("first-frame", 0);
     watchSaves();
     context_->swapBuffers();
     if (options_.frames > 0 && frames_ >= options_.frames) stop();
@@ -271,11 +271,11 @@ void BrowserHost::setHidden(bool hidden) {
 }
 
 void BrowserHost::watchSaves() {
-    if (hs_saves_state() != kSavesReady) return;
+    if (hs_js_saves_state() != kSavesReady) return;
     std::string state = folderState(kSaveFolder);
     if (state == savesState_) return;
     // While a write-back runs the change waits for the next frame.
-    if (hs_write_saves()) savesState_ = std::move(state);
+    if (hs_js_write_saves()) savesState_ = std::move(state);
 }
 
 // --- the end ---
@@ -296,7 +296,7 @@ void BrowserHost::stop() {
     director->setDrawHook(nullptr);
     AudioPlayer::getInstance()->end();
     logInfo(kTag, "the game has ended after %ld frames", frames_);
-    hs_page_event("ended", 0);
+    hs_js_page_event("ended", 0);
 }
 
 }  // namespace engine

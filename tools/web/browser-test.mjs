@@ -1,6 +1,6 @@
 // The browser build played in headless Chromium through its DevTools protocol.
 //
-//   node --experimental-websocket tools/web/browser-test.mjs SITE OUT [--figures] [--only NAME]
+//   node [--experimental-websocket] tools/web/browser-test.mjs SITE OUT [--figures] [--only NAME]
 //
 // SITE is the web preset's site folder, OUT a folder for the screenshots and
 // the figures (figures.json). Checks, on one browser profile:
@@ -17,6 +17,8 @@ import { mkdtempSync, rmSync, writeFileSync, mkdirSync, readFileSync, readdirSyn
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { gzipSync, inflateSync } from "node:zlib";
+import { connect } from "node:net";
+import { randomBytes } from "node:crypto";
 import { serve } from "./serve.mjs";
 
 const args = process.argv.slice(2);
@@ -59,12 +61,75 @@ async function startChromium(profile) {
   return { proc, ws };
 }
 
+// Node 20 has a WebSocket behind --experimental-websocket; Debian 12's Node 18
+// has none, so without it the few parts of RFC 6455 the DevTools need: text
+// messages, fragments, masking of what we send.
+class PlainWebSocket {
+  constructor(url) {
+    const u = new URL(url);
+    this.buffer = Buffer.alloc(0);
+    this.parts = [];
+    this.open = false;
+    this.socket = connect(Number(u.port), u.hostname, () => {
+      this.socket.write(`GET ${u.pathname}${u.search} HTTP/1.1\r\nHost: ${u.host}\r\nUpgrade: websocket\r\n` +
+        `Connection: Upgrade\r\nSec-WebSocket-Key: ${randomBytes(16).toString("base64")}\r\n` +
+        "Sec-WebSocket-Version: 13\r\n\r\n");
+    });
+    this.socket.on("data", (d) => this.receive(d));
+    this.socket.on("error", (e) => this.onerror && this.onerror(e));
+  }
+  receive(data) {
+    this.buffer = Buffer.concat([this.buffer, data]);
+    if (!this.open) {
+      const end = this.buffer.indexOf("\r\n\r\n");
+      if (end < 0) return;
+      const head = this.buffer.toString("latin1", 0, end);
+      this.buffer = this.buffer.subarray(end + 4);
+      if (!/^HTTP\/1\.1 101/.test(head)) return this.onerror && this.onerror(new Error(head.split("\r\n")[0]));
+      this.open = true;
+      this.onopen && this.onopen();
+    }
+    for (;;) {
+      const b = this.buffer;
+      if (b.length < 2) return;
+      let len = b[1] & 127, at = 2;
+      if (len === 126) { if (b.length < 4) return; len = b.readUInt16BE(2); at = 4; }
+      else if (len === 127) { if (b.length < 10) return; len = Number(b.readBigUInt64BE(2)); at = 10; }
+      if (b.length < at + len) return;
+      const opcode = b[0] & 15, fin = (b[0] & 128) !== 0;
+      const payload = b.subarray(at, at + len);
+      this.buffer = b.subarray(at + len);
+      if (opcode === 8) { this.socket.end(); return; }
+      if (opcode === 9) { this.frame(10, payload); continue; }
+      if (opcode === 1 || opcode === 0) {
+        this.parts.push(payload);
+        if (fin) {
+          const text = Buffer.concat(this.parts).toString("utf8");
+          this.parts = [];
+          this.onmessage && this.onmessage({ data: text });
+        }
+      }
+    }
+  }
+  frame(opcode, payload) {
+    const mask = randomBytes(4), n = payload.length;
+    const head = n < 126 ? Buffer.from([128 | opcode, 128 | n])
+      : n < 65536 ? Buffer.from([128 | opcode, 128 | 126, n >> 8, n & 255])
+      : Buffer.concat([Buffer.from([128 | opcode, 128 | 127]), (() => { const x = Buffer.alloc(8); x.writeBigUInt64BE(BigInt(n)); return x; })()]);
+    const body = Buffer.from(payload);
+    for (let i = 0; i < n; i++) body[i] ^= mask[i & 3];
+    this.socket.write(Buffer.concat([head, mask, body]));
+  }
+  send(text) { this.frame(1, Buffer.from(text, "utf8")); }
+  close() { if (this.open) this.frame(8, Buffer.alloc(0)); this.socket.end(); }
+}
+
 class Cdp {
   constructor(url) {
     this.id = 0;
     this.pending = new Map();
     this.listeners = [];
-    this.socket = new WebSocket(url);
+    this.socket = typeof WebSocket === "function" ? new WebSocket(url) : new PlainWebSocket(url);
     this.socket.onmessage = (e) => {
       const msg = JSON.parse(e.data);
       if (msg.id && this.pending.has(msg.id)) {
@@ -274,24 +339,26 @@ async function playCheck(page, base) {
 }
 
 async function damagedCheck(page, base) {
-  // The store's file in IndexedDB overwritten with garbage, then the page loaded again.
+  // The store's files in IndexedDB overwritten with garbage, then the page loaded again.
   await page.size(1024, 768);
   await page.load(base + "/");
   await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'launched')", 90000, "the launch");
+  // The game stopped first, so that no write-back of its own races ours.
+  await page.eval("Module.pauseMainLoop()");
   await page.waitFor("!Module.hsSavesWriting", 20000, "the saves");
   const files = await page.eval(`(() => {
     const names = FS.readdir('/saves').filter(n => n !== '.' && n !== '..');
-    for (const n of names) if (/\\.db$/.test(n)) FS.writeFile('/saves/' + n, new Uint8Array(8192).fill(0x5a));
+    // The journal too: until a checkpoint it holds the pages that matter.
+    for (const n of names) if (/\\.db(-wal)?$/.test(n)) FS.writeFile('/saves/' + n, new Uint8Array(8192).fill(0x5a));
     return names;
   })()`);
   check(files.some((n) => /\.db$/.test(n)), `the store lives in the saves folder (${files.join(", ")})`);
   await page.eval("new Promise(r => FS.syncfs(false, r))");
   page.lines.length = 0;
-  await page.load(base + "/");
-  await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'first-frame')", 90000, "the first frame");
-  await page.waitFor("Module._hs_screen() === 0", 30000, "the intro");
+  await toMainMenu(page, base);  // the store opens on the way
   await sleep(1000);
   const after = await page.eval("FS.readdir('/saves')");
+  if (process.env.HS_WEB_DEBUG) say(await page.eval("Array.from(FS.readFile('/saves/settings.db').subarray(0, 16)).join(',') + ' ' + FS.stat('/saves/settings.db').size"));
   check(after.some((n) => /corrupt/.test(n)), `the damaged store is set aside (${after.filter((n) => n[0] !== ".").join(", ")})`);
   // The store says what it did as a warning; nothing else may have gone wrong.
   noConsoleErrors(page, "with a damaged store");
