@@ -216,6 +216,7 @@ void AutoPlayer::step(Gameboard& board, float dt) {
 
 void AutoPlayer::play(Gameboard& board, float dt) {
     waited_ += dt;
+    sinceTap_ += dt;
     specialCooldown_ = std::max(0.f, specialCooldown_ - dt);
     switch (board.getState()) {
         case StateDialog:
@@ -280,11 +281,14 @@ void AutoPlayer::play(Gameboard& board, float dt) {
         }
         return;
     }
-    // Single shots: press, and release on the next frame.
+    // Single shots: press, release on the next frame, and no faster than a
+    // thumb taps again.
     if (triggerDown_) {
         releaseAll(board);
         return;
     }
+    if (sinceTap_ < model_.tapInterval) return;
+    sinceTap_ = 0.f;
     watch(board);
     board.actionButtonPressed(ActionButtonShoot);
     tallyShots(board);

@@ -25,6 +25,7 @@ class AutoPlayer {
         float darkFactor = 1.8f;  // the spread in darkness
         float poisonFactor = 1.5f;   // the spread under poison
         float sentencePause = 0.6f;  // seconds to read a sentence
+        float tapInterval = 0.15f;   // seconds between two presses of the shoot button: a thumb's pace
     };
 
     explicit AutoPlayer(std::uint64_t seed);
@@ -64,7 +65,8 @@ class AutoPlayer {
 
     AimModel model_;
     std::uint64_t state_;
-    float waited_ = 0.f;  // since the current target was picked, or the sentence shown
+    float waited_ = 0.f;    // since the current target was picked, or the sentence shown
+    float sinceTap_ = 1.f;  // since the last press of the shoot button
     const Monster* target_ = nullptr;
     engine::Vec2 aim_;
     bool triggerDown_ = false;
