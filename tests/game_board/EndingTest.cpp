@@ -149,9 +149,13 @@ TEST_F(EndingTest, WhatAWinUnlocks) {
             ASSERT_NE(b->getEndMenu(), nullptr);
             EXPECT_EQ(static_cast<int>(b->getEndMenu()->getChildrenCount()), c.buttons);
         }
-        if (c.level < 19) EXPECT_TRUE(store()->levelUnlockedForLevel(c.stage, c.level + 1));
+        if (c.level < 19) {
+            EXPECT_TRUE(store()->levelUnlockedForLevel(c.stage, c.level + 1));
+        }
         EXPECT_EQ(store()->maxStageUnlocked(), c.maxStage);
-        if (c.maxStage == 1) EXPECT_TRUE(store()->levelUnlockedForLevel(1, 0));
+        if (c.maxStage == 1) {
+            EXPECT_TRUE(store()->levelUnlockedForLevel(1, 0));
+        }
     }
 
     // The final picture: any lifted finger goes to the main menu.

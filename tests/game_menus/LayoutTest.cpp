@@ -101,7 +101,9 @@ TEST_F(LayoutTest, EveryScreenFitsInEveryLanguageAndSize) {
                 const Rect centred = worldBox(strip->icons()[stage]);
                 EXPECT_TRUE(inside(centred, screenBox)) << "the centred stage at " << describe(centred);
                 const Rect padlock = worldBox(strip->icons()[3]->getChildren().at(0));
-                if (stage == 3) EXPECT_TRUE(inside(padlock, centred)) << "the padlock lies on its stage";
+                if (stage == 3) {
+                    EXPECT_TRUE(inside(padlock, centred)) << "the padlock lies on its stage";
+                }
             }
 
             open(ScreenId::SelectLevel, {0, 0});
@@ -113,9 +115,11 @@ TEST_F(LayoutTest, EveryScreenFitsInEveryLanguageAndSize) {
                 EXPECT_TRUE(inside(box, screenBox)) << "tile " << tile->getTag() << " at " << describe(box);
                 EXPECT_LE(box.maxY(), top.minY() + kSlack)
                     << "tile " << tile->getTag() << " under the buttons";
-                for (Node* child : tile->getChildren())
-                    if (auto* number = dynamic_cast<engine::Label*>(child))
+                for (Node* child : tile->getChildren()) {
+                    if (auto* number = dynamic_cast<engine::Label*>(child)) {
                         EXPECT_TRUE(inside(worldBox(number), box)) << "number " << number->getString();
+                    }
+                }
             }
 
             open(ScreenId::Tutorial, {-2, -2});

@@ -121,7 +121,9 @@ TEST_F(StageAndLevelTest, TheStripSnapsToTheNearestStageWhenReleased) {
         SelectStage* strip = screen<SelectStage>();
         const float start = strip->strip()->getPositionX();
         drag(middle(), middle() + Vec2(c.dx, 0), false);
-        if (std::abs(c.dx) > 10) EXPECT_FLOAT_EQ(strip->strip()->getPositionX(), start + c.dx) << "follows";
+        if (std::abs(c.dx) > 10) {
+            EXPECT_FLOAT_EQ(strip->strip()->getPositionX(), start + c.dx) << "follows";
+        }
         director()->getTouchDispatcher()->touchesEnded({{1, middle() + Vec2(c.dx, 0)}});
         step(1);
         if (c.opens) {

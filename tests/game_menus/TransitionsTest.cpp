@@ -404,7 +404,9 @@ TEST_F(TransitionsTest, EveryWayOnFromTheSelectionScreensAndTheTutorial) {
                                           : row.change == Change::Pop ? depth - 1
                                                                       : depth;
         EXPECT_EQ(director()->getSceneCount(), expectedDepth) << "not a " << changeName(row.change);
-        if (row.change == Change::Pop) EXPECT_EQ(running(), underneath) << "the same screen comes back";
+        if (row.change == Change::Pop) {
+            EXPECT_EQ(running(), underneath) << "the same screen comes back";
+        }
         const ScreenArgs args = argsOf(running());
         EXPECT_EQ(args.stage, row.toArgs.stage);
         EXPECT_EQ(args.level, row.toArgs.level);
@@ -413,7 +415,9 @@ TEST_F(TransitionsTest, EveryWayOnFromTheSelectionScreensAndTheTutorial) {
         EXPECT_EQ(audio.timesPlayed(click), 1 + (row.trigger == Trigger::LastContinue ? 3 : 0));
         const Calls calls = audio.take();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "stopMusic") > 0, row.musicStops);
-        if (row.from == ScreenId::Tutorial) EXPECT_TRUE(settings->tutorialShown()) << "recorded as seen";
+        if (row.from == ScreenId::Tutorial) {
+            EXPECT_TRUE(settings->tutorialShown()) << "recorded as seen";
+        }
     }
 }
 

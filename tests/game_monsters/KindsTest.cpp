@@ -98,10 +98,11 @@ TEST_F(KindsTest, FiguresStepsAndCrossingTimesOnBothWidths) {
             EXPECT_NEAR(moved, expected, step / cycle / 60.f * 1.5f + 0.01f);
 
             const float crossing = w / step * cycle;
-            if (w == 960.f)
+            if (w == 960.f) {
                 crossing960[f.type] = crossing;
-            else if (f.type != MonsterTypeBossZombie && f.type != MonsterTypeZombie)
+            } else if (f.type != MonsterTypeBossZombie && f.type != MonsterTypeZombie) {
                 EXPECT_NEAR(crossing, crossing960[f.type], 1e-3f);
+            }
             body->removeFromParent();
         }
     }

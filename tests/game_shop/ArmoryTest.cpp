@@ -199,10 +199,11 @@ TEST_F(ArmoryTest, AnItemUpgradesToTheLastLevelAndEachUpgradeEquipsIt) {
             EXPECT_TRUE(shows(row(c.type).badge, "bigUpgrade" + std::to_string(level) + ".png"));
             EXPECT_TRUE(shows(armory()->tabBadge(c.family), "upgrade" + std::to_string(level) + ".png"));
             EXPECT_EQ(row(c.type).upgrade == nullptr, level == 3);
-            if (level < 3)
+            if (level < 3) {
                 EXPECT_EQ(priceOn(row(c.type).upgrade),
                           CurrencyConverter::formatThousandSeparator(
                               ArmoryCatalogue::upgradePrice(c.family, c.type, level)));
+            }
         }
         EXPECT_EQ(store()->currentMoney(), 7);
         // Listed again: owned at the last level, no upgrade button.

@@ -52,10 +52,6 @@ bool press(const std::string& name) {
     return used;
 }
 
-std::string tr(const char* k) {
-    return LocalizedStrings::getLocalizedString(k);
-}
-
 class MoreOptionsTest : public ShopFixture {
   protected:
     void SetUp() override {
