@@ -1,13 +1,39 @@
 // hollowstrike: the game on the desktop. Run with --help for the options.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "app/GameOptions.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostOptions.h"
 #include "settings/UserSettings.h"
+
+namespace {
+
+// The resource tree when --resources is not given: an installed game reads the
+// one beside it (<prefix>/share/hollowstrike/Resources from <prefix>/bin), so
+// it starts from any folder and the prefix can move; a game run from its build
+// folder reads the tree that build generated.
+std::string defaultResources() {
+#ifdef HS_RESOURCES_FROM_BINDIR
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (self.parent_path() / HS_RESOURCES_FROM_BINDIR).lexically_normal();
+        if (fs::is_directory(installed, ec)) {
+            engine::logInfo("Game", "resources: %s", installed.c_str());
+            return installed.string();
+        }
+    }
+#endif
+    return HS_RESOURCE_DIR;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 ? argv[0] : "hollowstrike";
@@ -24,6 +50,9 @@ int main(int argc, char** argv) {
                         GameOptions::usage());
             return 0;
         }
+
+    bool resourcesGiven = false;
+    for (const std::string& a : args) resourcesGiven = resourcesGiven || a == "--resources";
 
     GameApplication app;
     app.setOptions(options);
@@ -52,6 +81,7 @@ int main(int argc, char** argv) {
         settings->setWindowPlace({place.x, place.y, place.width, place.height});
     };
     const int code = engine::DesktopHost::main(static_cast<int>(rest.size()), rest.data(), app,
-                                               HS_RESOURCE_DIR, prepare, closing);
+                                               resourcesGiven ? std::string() : defaultResources(),
+                                               prepare, closing);
     return code == 0 ? app.exitCode() : code;
 }
