@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -27,6 +29,24 @@ int mixerVolume(float v) {
     return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME));
 }
 
+// ALSA writes its own lines to stderr when it finds no sound card (a dozen of
+// them for one missing device); the game reports the failure itself, in one
+// line. SDL loads ALSA at run time, so it is reached the same way: the handle
+// stays open, so SDL's later dlopen gets this same instance with the handler set.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&ignoreAlsaMessage);
+}
+
 }  // namespace
 
 AudioPlayer* AudioPlayer::getInstance() {
@@ -40,8 +60,9 @@ bool AudioPlayer::ensureDevice() {
     if (device_ == DeviceState::Open) return true;
     if (device_ == DeviceState::Unavailable) return false;
 
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning(kTag, "no audio device (%s): sound is off", SDL_GetError());
+        logWarning(kTag, "no sound device (%s): playing without sound", SDL_GetError());
         device_ = DeviceState::Unavailable;
         return false;
     }
@@ -50,7 +71,7 @@ bool AudioPlayer::ensureDevice() {
         logWarning(kTag, "Ogg Vorbis decoder unavailable (%s)", Mix_GetError());
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferSamples) != 0) {
-        logWarning(kTag, "cannot open the audio device (%s): sound is off", Mix_GetError());
+        logWarning(kTag, "no sound device (%s): playing without sound", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdlAudioStarted_ = false;
