@@ -26,6 +26,7 @@
 #include "widgets/LabelWithContainer.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuScroll.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -160,6 +161,7 @@ void Armory::showBackground() {
     frames->addSpriteFramesWithFile("armory.plist");
     Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
     backdrop->setPosition(c);
+    BackdropCover::extendToCanvas(backdrop);
     addChild(backdrop, 0);
     Sprite* shop = Sprite::createWithSpriteFrameName("armoryBackground.png");
     shop->setPosition(c);

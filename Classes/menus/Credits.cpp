@@ -15,6 +15,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -62,6 +63,7 @@ void Credits::showBackground() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
     Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
     backdrop->setPosition(win.width / 2, win.height / 2);
+    BackdropCover::extendToCanvas(backdrop);
     addChild(backdrop);
 }
 

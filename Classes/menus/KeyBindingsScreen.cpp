@@ -19,6 +19,7 @@
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -81,6 +82,7 @@ bool KeyBindingsScreen::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
     Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
     backdrop->setPosition(win.width / 2, win.height / 2);
+    BackdropCover::extendToCanvas(backdrop);
     addChild(backdrop);
     showMenu();
     refresh();

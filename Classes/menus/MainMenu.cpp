@@ -20,6 +20,7 @@
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -67,6 +68,7 @@ void MainMenu::showBackground() {
     Sprite* background = Sprite::createWithSpriteFrameName("mainMenu.png");
     background->setAnchorPoint(Vec2(0.f, 0.5f));
     background->setPosition(0.f, win.height / 2);
+    BackdropCover::extendToCanvas(background);
     addChild(background);
 }
 

@@ -23,6 +23,7 @@
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
 #include "widgets/VolumeSlider.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -87,6 +88,7 @@ bool MoreOptions::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
     Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
     backdrop->setPosition(win.width / 2, win.height / 2);
+    BackdropCover::extendToCanvas(backdrop);
     addChild(backdrop);
     showMenu();
     setKeypadEnabled(true);

@@ -19,6 +19,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -82,6 +83,7 @@ bool Scores::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
     Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
     backdrop->setPosition(cx, cy);
+    BackdropCover::extendToCanvas(backdrop);
     addChild(backdrop);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
 

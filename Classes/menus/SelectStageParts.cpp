@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -44,6 +45,7 @@ void SelectStageParts::showBackground(Node* screen) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBackgroundPlist);
     Sprite* background = Sprite::createWithSpriteFrameName(kBackground);
     background->setPosition(win.width / 2, win.height / 2);
+    BackdropCover::extendToCanvas(background);
     screen->addChild(background);
 }
 

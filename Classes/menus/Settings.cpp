@@ -21,6 +21,7 @@
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -80,6 +81,7 @@ void Settings::showBackground() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
     Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
     backdrop->setPosition(win.width / 2, win.height / 2);
+    BackdropCover::extendToCanvas(backdrop);
     addChild(backdrop);
 }
 

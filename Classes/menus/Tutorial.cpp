@@ -21,6 +21,7 @@
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
 #include "widgets/MenuItemSpriteLabel.h"
+#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -62,6 +63,7 @@ bool Tutorial::init(int stage, int level) {
     frames->addSpriteFramesWithFile("background_01.plist");
     Sprite* background = Sprite::createWithSpriteFrameName("background_01.png");
     background->setPosition(win.width / 2, win.height / 2);
+    BackdropCover::extendToCanvas(background);
     addChild(background, kBackgroundZ);
 
     frames->addSpriteFramesWithFile(kPagesPlist);
