@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Hollowstrike's entry script.
 #
-#   ./hs run [game options]   set up, build (release) and play the game
+#   ./hs run [game options]   set up, build the game and its content (optimised) and play
 #   ./hs test                 set up, build and run every test (debug, then sanitizers),
 #                             and write the content review pictures
-#   ./hs setup                install the Debian packages the build needs (idempotent)
+#   ./hs setup [play]         install the Debian packages the build needs (idempotent;
+#                             play: only those building and playing the game need)
 #   ./hs build [preset]       configure and build one preset (debug, release, asan)
 #   ./hs bench [filter]       build (release) and run the benchmarks
 #   ./hs tool ARGS...         the content authors' tool (plist2json, check-level, ...)
@@ -15,16 +16,22 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=${HS_JOBS:-$(nproc)}
 
-# Everything the build, the content generators and the tests use.
-PACKAGES=(
-  build-essential cmake pkg-config git ca-certificates
+# What building and playing the game needs: the compiler, the libraries and
+# the content generators (./hs run installs only these).
+PLAY_PACKAGES=(
+  build-essential cmake pkg-config ca-certificates
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libsqlite3-dev libpugixml-dev libfreetype-dev libcairo2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-cairo python3-numpy python3-pil
   vorbis-tools libvorbis-dev libogg-dev
   fonts-dejavu-core fonts-blankenburg fonts-gamaliel fonts-yanone-kaffeesatz fonts-bebas-neue fonts-cabin fonts-ebgaramond fonts-league-spartan fonts-open-sans python3-fonttools python3-scipy
+)
+# Everything the tests and benchmarks use on top of that.
+PACKAGES=(
+  "${PLAY_PACKAGES[@]}" git
+  libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools xvfb xauth openjdk-17-jdk-headless default-jdk-headless
+  desktop-file-utils appstream
 )
 
 # The browser build and its test only (./hs web, HS_TEST_WEB=1 ./hs test).
@@ -32,9 +39,11 @@ WEB_PACKAGES=(emscripten chromium dpkg-dev nodejs)
 
 log() { printf '== %s\n' "$*" >&2; }
 
+# setup [play]: every package, or only what playing needs.
 setup() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local missing=() wanted=("${PACKAGES[@]}")
+  [ "${1:-}" = play ] && wanted=("${PLAY_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -51,6 +60,36 @@ build() {
   log "configure and build ($preset)"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# The game and its content only (the `play` preset: no tests, no benchmarks),
+# with one progress line; the full log stays in build/play/build.log and its
+# end is shown when something fails.
+build_play() {
+  local logfile=build/play/build.log
+  mkdir -p build/play
+  : >"$logfile"
+  local fail=0 pct="" last=""
+  if ! cmake --preset play >>"$logfile" 2>&1; then
+    fail=1
+  else
+    while IFS= read -r line; do
+      printf '%s\n' "$line" >>"$logfile"
+      if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+        pct=${BASH_REMATCH[1]}
+        if [ "$pct" != "$last" ] && [ -t 2 ]; then printf '\r== building the game and its content: %3s%%' "$pct" >&2; fi
+        last=$pct
+      fi
+    done < <(cmake --build --preset play -j "$JOBS" --target hollowstrike content 2>&1; echo "hs-build-status $?")
+    tail -n 1 "$logfile" | grep -qx 'hs-build-status 0' || fail=1
+  fi
+  [ -t 2 ] && printf '\r\033[K' >&2
+  if ((fail)); then
+    log "the build failed; the end of $logfile:"
+    tail -n 40 "$logfile" >&2
+    exit 1
+  fi
+  log "game and content built (log: $logfile)"
 }
 
 run_tests() {
@@ -95,7 +134,7 @@ web_test() {
 cmd=${1:-help}
 shift || true
 case "$cmd" in
-  setup) setup ;;
+  setup) setup "${1:-}" ;;
   build) setup; build "${1:-debug}" ;;
   test)
     setup
@@ -124,9 +163,9 @@ case "$cmd" in
     fi
     ;;
   run)
-    setup
-    build release
-    exec build/release/app/hollowstrike --resources build/release/Resources "$@"
+    setup play
+    build_play
+    exec build/play/app/hollowstrike --resources build/play/Resources "$@"
     ;;
   bench)
     setup
@@ -152,7 +191,7 @@ case "$cmd" in
     esac
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     [ "$cmd" = help ] || exit 2
     ;;
 esac
