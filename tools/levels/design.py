@@ -282,7 +282,7 @@ CITY = [
        [("wreckedCar1.png", 40, 20), ("barrel.png", 380, 200), ("wheelchair.png", 560, 280),
         ("streetLamp.png", 820, 360)]),
     lv("Survivors", "First humans: people cross the field and must be spared; the shotgun becomes risky.",
-       "background_05", (110, 330), (800, 1200), [(WZ, 16), (WW, 6), (NU, 4), (HU, 4)], 850,
+       "background_05", (110, 330), (650, 1000), [(WZ, 16), (WW, 6), (NU, 8), (HU, 3)], 850,
        [("rubble.png", 150, 230), ("barricade.png", 420, 140), ("streetLamp.png", 700, 350),
         ("barrel.png", 780, 190)],
        say=[("There are still people alive out here, running for the bridge. If I shoot a single one of them, "
@@ -371,7 +371,7 @@ CITY = [
         ("barricade.png", 720, 200)],
        blood=True),
     lv("Crossfire", "Humans again, with the ordinary hit area, among every city creature.",
-       "background_05", (110, 330), (1150, 1750), [(WZ, 14), (WW, 8), (NU, 6), (DF, 2), (HU, 8)], 1200,
+       "background_05", (110, 330), (1150, 1750), [(WZ, 14), (WW, 8), (NU, 10), (DF, 2), (HU, 6)], 1200,
        [("rubble.png", 100, 140), ("streetLamp.png", 330, 340), ("wreckedCar1.png", 520, 230),
         ("barrel.png", 860, 130)]),
     lv("Quarantine", "Poison and darkness at once.",
