@@ -1,6 +1,7 @@
 // GameApplication: launch, background and foreground (see GameApplication.h).
 #include "app/GameApplication.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -61,6 +62,7 @@ GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() {
     if (autoPlayer_) Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    if (resources_) Director::getInstance()->getScheduler()->unscheduleUpdate(&refitPending_);
     if (desktopControls_) Director::getInstance()->getScheduler()->unscheduleUpdate(desktopControls_.get());
 }
 
@@ -86,6 +88,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         return false;
     }
     director->setContentScaleFactor(fit.contentScaleFactor);
+    resources_ = fit.resources;
+    director->getScheduler()->scheduleUpdate(&refitPending_, 0, false, [this](float) { refitWhenPossible(); });
     director->setAnimationInterval(1.0 / 60.0);
     engine::logInfo(kTag, "frame %gx%g: canvas %gx%g, pictures \"%s\", content scale %g", frame.width,
                     frame.height, fit.designSize.width, fit.designSize.height, fit.resources->directory,
@@ -110,6 +114,68 @@ bool GameApplication::applicationDidFinishLaunching() {
         director->runWithScene(Splash::scene());
     }
     return true;
+}
+
+void GameApplication::applyFit(Size frame) {
+    CanvasFit fit = fitCanvas(frame);
+    // Changing picture sets would mean reloading every texture: the launch
+    // set stays, scaled to the new canvas.
+    fit.resources = resources_ ? resources_ : fit.resources;
+    fit.contentScaleFactor = fit.widthKept ? fit.resources->size.width / fit.designSize.width
+                                           : fit.resources->size.height / fit.designSize.height;
+    engine::GLView::getInstance()->setDesignResolutionSize(fit.designSize.width, fit.designSize.height,
+                                                           engine::ResolutionPolicy::NoBorder);
+    Director::getInstance()->setContentScaleFactor(fit.contentScaleFactor);
+    engine::logInfo(kTag, "frame %gx%g: canvas %gx%g, content scale %g", frame.width, frame.height,
+                    fit.designSize.width, fit.designSize.height, fit.contentScaleFactor);
+}
+
+bool GameApplication::runningScreenRebuildable() {
+    Director* director = Director::getInstance();
+    ScreenScene* scene = ScreenGraph::running();
+    if (!scene || director->getSceneCount() > 1) return false;
+    switch (scene->screenId()) {
+        case ScreenId::Splash:     // the intro would start over
+        case ScreenId::Loading:    // about to hand over to the level
+        case ScreenId::Gameboard:  // a level keeps its state
+        case ScreenId::Armory:     // pushed over a menu
+        case ScreenId::Tutorial:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void GameApplication::applicationDidChangeFrameSize() {
+    engine::GLView* view = engine::GLView::getInstance();
+    const Size frame = view->getFrameSize();
+    const Size canvas = view->getDesignResolutionSize();
+    const Size wanted = fitCanvas(frame).designSize;
+    if (std::fabs(wanted.width - canvas.width) < 0.5f && std::fabs(wanted.height - canvas.height) < 0.5f) {
+        // Same aspect: the view has already scaled the canvas to the frame.
+        refitPending_ = false;
+        view->setDesignResolutionSize(canvas.width, canvas.height, engine::ResolutionPolicy::NoBorder);
+        return;
+    }
+    refitPending_ = true;
+    if (runningScreenRebuildable()) {
+        refitWhenPossible();
+        return;
+    }
+    // The running screen keeps its canvas, all of it inside the new frame.
+    view->setDesignResolutionSize(canvas.width, canvas.height, engine::ResolutionPolicy::ShowAll);
+    engine::logInfo(kTag, "frame %gx%g: the running screen keeps its %gx%g canvas", frame.width, frame.height,
+                    canvas.width, canvas.height);
+}
+
+void GameApplication::refitWhenPossible() {
+    if (!refitPending_ || !runningScreenRebuildable()) return;
+    refitPending_ = false;
+    ScreenScene* scene = ScreenGraph::running();
+    const ScreenId id = scene->screenId();
+    const ScreenArgs args = scene->args();
+    applyFit(engine::GLView::getInstance()->getFrameSize());
+    if (engine::Scene* rebuilt = ScreenGraph::build(id, args)) Director::getInstance()->replaceScene(rebuilt);
 }
 
 void GameApplication::autoplayFrame(float dt) {

@@ -57,6 +57,12 @@ class GameApplication : public engine::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The window changed size: the canvas is fitted to the new frame again.
+    // A menu is built anew on the new canvas at once; a level, the intro,
+    // the loading screen and a screen pushed over another keep their canvas,
+    // shown whole inside the new frame (bands beside it), until the next
+    // screen takes over, which gets the new canvas.
+    void applicationDidChangeFrameSize() override;
 
     // The board of the running scene when that scene is a level being played;
     // null otherwise.
@@ -66,6 +72,16 @@ class GameApplication : public engine::Application {
     // --autoplay: the automatic player drives the board each frame and the
     // game ends with the level, its outcome as the exit code.
     void autoplayFrame(float dt);
+    // Fits the canvas to the frame with the picture set chosen at launch.
+    void applyFit(engine::Size frame);
+    // Whether the running screen may be built again on a new canvas.
+    static bool runningScreenRebuildable();
+    // A refit waiting for a screen that can take it, checked every frame.
+    void refitWhenPossible();
+
+    // The picture set chosen at launch: the textures in the caches are its.
+    const ResourceSet* resources_ = nullptr;
+    bool refitPending_ = false;
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
     // Mouse, keys and gamepads in a level, stepped every frame.

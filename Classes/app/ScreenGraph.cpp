@@ -90,6 +90,8 @@ engine::Scene* ScreenGraph::build(ScreenId id, const ScreenArgs& args) {
     if (!scene)
         engine::logWarning(kTag, "%s could not be built (stage %d, level %d)", r.name, args.stage,
                            args.level);
+    else if (auto* screen = dynamic_cast<ScreenScene*>(scene))
+        screen->setArgs(args);
     return scene;
 }
 

@@ -49,6 +49,9 @@ class ScreenScene : public engine::Scene {
     static ScreenScene* create(ScreenId id, engine::Node* screen);
 
     ScreenId screenId() const { return id_; }
+    // What the screen was opened with, when the table built it.
+    const ScreenArgs& args() const { return args_; }
+    void setArgs(const ScreenArgs& args) { args_ = args; }
     engine::Node* screen() const { return screen_; }
     template <class T>
     T* screenAs() const {
@@ -57,6 +60,7 @@ class ScreenScene : public engine::Scene {
 
   private:
     ScreenId id_ = ScreenId::Splash;
+    ScreenArgs args_;
     engine::Node* screen_ = nullptr;  // a child of this scene
 };
 

@@ -10,6 +10,9 @@
 //   applicationWillEnterForeground the window is back, before the next frame.
 //   applicationWillTerminate       the loop has ended, before the engine and
 //                                  the window are torn down.
+//   applicationDidChangeFrameSize  the window's framebuffer changed size
+//                                  (resize, maximise, fullscreen); the GL view
+//                                  already holds the new frame size.
 #pragma once
 
 namespace engine {
@@ -22,6 +25,7 @@ class Application {
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
     virtual void applicationWillTerminate() {}
+    virtual void applicationDidChangeFrameSize() {}
 };
 
 }  // namespace engine

@@ -290,6 +290,7 @@ void DesktopHost::handleEvent(const SDL_Event& event, Application& app) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateFrameSize();
                     rememberWindowedPlace();
+                    app.applicationDidChangeFrameSize();
                     return;
                 case SDL_WINDOWEVENT_MOVED:
                     rememberWindowedPlace();

@@ -1,0 +1,107 @@
+// A window resized while the game runs: a menu is built again on a canvas of
+// the new aspect at once, with one scale on both axes; a level keeps its
+// canvas and its state, shown whole in the new frame, and the next screen
+// gets the new canvas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GameApplication.h"
+#include "app/ScreenGraph.h"
+#include "board/Gameboard.h"
+#include "game_app/GameAppFixture.h"
+#include "menus/MainMenu.h"
+#include "menus/SelectLevel.h"
+#include "settings/UserSettings.h"
+
+using engine::GLView;
+using engine::ResolutionPolicy;
+using engine::Size;
+
+namespace {
+
+class ResizeTest : public gameapptest::GameAppFixture {
+  protected:
+    void SetUp() override {
+        GameAppFixture::SetUp();
+        GLView::getInstance()->setFrameSize(960, 640);
+        UserSettings::sharedInstance()->setIntroShown(true);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        step(1);
+    }
+    // What the desktop host does when the window's size changes.
+    void resize(float width, float height) {
+        GLView::getInstance()->setFrameSize(width, height);
+        app.applicationDidChangeFrameSize();
+        step(2);
+    }
+    static void open(ScreenId id, const ScreenArgs& args = {}) {
+        director()->replaceScene(ScreenGraph::build(id, args));
+        step(2);
+    }
+    static Size win() { return director()->getWinSize(); }
+    static ScreenScene* running() { return ScreenGraph::running(); }
+    static void expectCanvasFits(Size frame) {
+        const GLView* view = GLView::getInstance();
+        const Size expected = GameApplication::fitCanvas(frame).designSize;
+        EXPECT_NEAR(win().width, expected.width, 0.01f);
+        EXPECT_NEAR(win().height, expected.height, 0.01f);
+        EXPECT_FLOAT_EQ(view->getScaleX(), view->getScaleY()) << "stretched";
+        EXPECT_NEAR(view->getViewportRect().size.width, frame.width, 1.f);
+        EXPECT_NEAR(view->getViewportRect().size.height, frame.height, 1.f);
+    }
+
+    GameApplication app;
+};
+
+TEST_F(ResizeTest, AMenuIsBuiltAgainOnTheCanvasOfTheNewFrame) {
+    struct Case {
+        float width, height;
+    } cases[] = {{2560, 1080}, {1024, 768}, {720, 1000}, {1920, 1080}, {960, 640}};
+    open(ScreenId::SelectLevel, {2, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        engine::Node* before = running()->screen();
+        resize(c.width, c.height);
+        expectCanvasFits(Size(c.width, c.height));
+        ASSERT_NE(running(), nullptr);
+        EXPECT_EQ(running()->screenId(), ScreenId::SelectLevel);
+        EXPECT_EQ(running()->args().stage, 2) << "opened with the same stage";
+        EXPECT_NE(running()->screen(), before) << "built again";
+        EXPECT_EQ(GLView::getInstance()->getResolutionPolicy(), ResolutionPolicy::NoBorder);
+    }
+}
+
+TEST_F(ResizeTest, ASizeOfTheSameAspectOnlyScales) {
+    open(ScreenId::MainMenu);
+    engine::Node* before = running()->screen();
+    resize(1920, 1280);
+    EXPECT_EQ(running()->screen(), before);
+    EXPECT_EQ(win(), Size(960, 640));
+    EXPECT_FLOAT_EQ(GLView::getInstance()->getScaleX(), 2.f);
+}
+
+TEST_F(ResizeTest, ALevelKeepsItsCanvasAndStateAndTheNextScreenGetsTheNewOne) {
+    open(ScreenId::Gameboard, {0, 0});
+    auto* board = running()->screenAs<Gameboard>();
+    ASSERT_NE(board, nullptr);
+    step(gameapptest::GameAppFixture::framesFor(2.f));
+    const GameboardState state = board->getState();
+
+    resize(2560, 1080);
+    ASSERT_EQ(running()->screenAs<Gameboard>(), board) << "the level was not rebuilt";
+    EXPECT_EQ(board->getState(), state);
+    EXPECT_EQ(win(), Size(960, 640)) << "the level's canvas";
+    const GLView* view = GLView::getInstance();
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::ShowAll) << "all of it on screen, nothing cut";
+    EXPECT_FLOAT_EQ(view->getScaleX(), view->getScaleY());
+    EXPECT_FLOAT_EQ(view->getScaleY(), 1080.f / 640.f);
+
+    open(ScreenId::MainMenu);
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->screenId(), ScreenId::MainMenu);
+    expectCanvasFits(Size(2560, 1080));
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::NoBorder);
+}
+
+}  // namespace
