@@ -61,10 +61,9 @@ keep the game's numbers).
 ## Principles
 
 - **Rising difficulty.** Within a stage the pauses between creatures shrink
-  (graveyard from 4-6 s down to 1.8-2.7 s; hell down to 0.9-1.5 s), counts
+  ({pause_figures}), counts
   grow, tougher kinds join, and rules start to combine. Across stages the kinds
-  get tougher ({health_figures}) and hell adds health, damage and size factors (health x1.2 rising to
-  x1.6, damage x1.5, size from x0.75 to x1.3).
+  get tougher ({health_figures}) and hell adds health, damage and size factors ({hell_factors}).
 - **Every stage brings its own things**, and a level that brings a kind or a
   rule for the first time has sentences that explain it (the generator refuses
   one that does not). The graveyard teaches the controls, cover, the Armory,
@@ -129,8 +128,8 @@ STAGE_NOTES = [
     "rune protects whatever stands on it. The finale: three clowns, two boss zombies and contortionist "
     "squads, 20 % tougher.",
     "Lava, a bone bridge, a cathedral of flesh and the throne pit. Demons join; every level makes creatures "
-    "tougher (health x1.2 to x1.6), many hit harder (x1.5) and some change size. The finale sends four "
-    "demons, three boss zombies and two clowns over more than two minutes.",
+    "tougher, many hit harder and some change size. The finale sends four "
+    "demons, three boss zombies and two clowns over nearly three minutes.",
 ]
 
 
@@ -153,6 +152,31 @@ def health_figures():
         twice = " twice" if cat.KILLS_PER_CREATURE.get(kind, 1) == 2 else ""
         out.append("%s %d%s%s" % (NAMES[kind][0], c.health, " health" if not out else "", twice))
     return ", ".join(out)
+
+
+def pause_figures():
+    """ "graveyard from 3.5-5.5 s down to 1.3-1.9 s; hell down to ..." from the first and the last
+    ordinary levels of the first and last stages."""
+    def span(lv):
+        return "%g-%g s" % (lv["pause"][0] / 1000.0, lv["pause"][1] / 1000.0)
+
+    def ordinary(levels):
+        return [lv for lv in levels if not lv["bosses"] and not lv["timer"]]
+
+    first, last = ordinary(design.STAGES[0]), ordinary(design.STAGES[-1])
+    return "graveyard from %s down to %s; hell down to %s" % (
+        span(first[0]), span(first[-1]), span(min(last, key=lambda lv: lv["pause"][1])))
+
+
+def hell_factors():
+    """The range of hell's health, damage and size factors, from the design table."""
+    levels = design.STAGES[-1]
+
+    def rng(key):
+        values = sorted({lv[key] for lv in levels})
+        return "x%g" % values[0] if len(values) == 1 else "x%g to x%g" % (values[0], values[-1])
+
+    return "health %s, damage %s, size %s" % (rng("health"), rng("damage"), rng("scale"))
 
 
 def reward_figures():
@@ -216,7 +240,8 @@ def items_text(stage, lv):
 def page():
     others = ["`lvl_%d_%d`" % (s, i) for s, levels in enumerate(design.STAGES) for i, lv in enumerate(levels)
               if any(k == cat.HUMAN for k, _n in lv["monsters"]) and (s, i) not in PRECISE_HIT_LEVELS]
-    intro = rewrap_bullet(INTRO, "- **Rising difficulty.**", health_figures=health_figures())
+    intro = rewrap_bullet(INTRO, "- **Rising difficulty.**", health_figures=health_figures(),
+                          pause_figures=pause_figures(), hell_factors=hell_factors())
     lines = [intro.format(other_humans=", ".join(others[:-1]) + " and " + others[-1])]
     for stage, levels in enumerate(design.STAGES):
         name, sheet, track, backgrounds = cat.STAGES[stage]
