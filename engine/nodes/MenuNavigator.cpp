@@ -171,6 +171,7 @@ void MenuNavigator::installFallback() {
 }
 
 void MenuNavigator::setFocus(Menu* menu, MenuItem* item) {
+    focusFromPointer_ = false;
     if (menu == menu_.get() && item == item_.get()) return;
     RefPtr<Menu> oldMenu = menu_;
     RefPtr<MenuItem> oldItem = item_;
@@ -225,6 +226,23 @@ bool MenuNavigator::move(Direction direction) {
     return true;
 }
 
+bool MenuNavigator::hover(Vec2 worldPoint) {
+    if (touches()->activeTouchCount() > 0) return false;
+    const std::vector<Menu*> group = focusGroup();
+    for (auto menu = group.rbegin(); menu != group.rend(); ++menu) {
+        const auto& children = (*menu)->getChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            auto* item = dynamic_cast<MenuItem*>(*child);
+            if (!usable(*menu, item) || !worldRect(item).containsPoint(worldPoint)) continue;
+            setFocus(*menu, item);
+            focusFromPointer_ = true;
+            return true;
+        }
+    }
+    if (focusFromPointer_) clearFocus();
+    return false;
+}
+
 bool MenuNavigator::activate() {
     bool fresh = false;
     if (prepare(fresh).empty()) return false;
@@ -246,8 +264,11 @@ bool MenuNavigator::activate() {
 
 bool MenuNavigator::handleControl(const ControlEvent& event) {
     using Kind = ControlEvent::Kind;
-    // The mouse reaches menus as touch 0.
-    if (event.device == ControlEvent::Device::Mouse) return false;
+    // The mouse's buttons reach menus as touch 0; its motion only hovers.
+    if (event.device == ControlEvent::Device::Mouse) {
+        if (event.kind == Kind::Motion) hover(event.position);
+        return false;
+    }
     if (event.kind == Kind::Axis) return handleStick(event);
     if (event.kind != Kind::Pressed) return false;
     if (event.device == ControlEvent::Device::Keyboard) {

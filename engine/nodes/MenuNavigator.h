@@ -29,6 +29,12 @@
 //   move (the stick one step per push); Return, keypad Enter, Space and the
 //   gamepad's A activate (key auto-repeat moves again but never activates
 //   again). It returns true when it used the event.
+// - The mouse pointer hovering over a usable item of the focus group (the
+//   front-most item under it) gives that item the focus, so it shows the
+//   same look; hovering never activates anything, and does nothing while
+//   touches are down. When the pointer leaves every item, a focus that the
+//   pointer gave is dropped; one the keys gave stays. The mouse's buttons
+//   still reach menus as touch 0.
 // - The navigator reaches the hosts only as ControlInput's fallback hook,
 //   which it installs when the first menu enters a scene (installFallback).
 #pragma once
@@ -36,6 +42,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
@@ -62,6 +69,8 @@ class MenuNavigator : public TouchDelegate {
     bool move(Direction direction);
     bool activate();
 
+    // The pointer is at worldPoint (canvas points). True when it is over an item.
+    bool hover(Vec2 worldPoint);
     void clearFocus();
     Menu* getFocusedMenu() const { return menu_.get(); }
     MenuItem* getFocusedItem() const { return item_.get(); }
@@ -90,6 +99,7 @@ class MenuNavigator : public TouchDelegate {
     RefPtr<Menu> menu_;
     RefPtr<MenuItem> item_;
     std::map<int, Stick> sticks_;  // by gamepad
+    bool focusFromPointer_ = false;
 };
 
 }  // namespace engine

@@ -446,3 +446,86 @@ TEST_F(MenuNavigatorTest, GameHookFirstStickStepsOncePerPushBackKeyUnchanged) {
 }
 
 }  // namespace
+
+// The mouse pointer: hovering gives the item under it the focus look and never
+// presses it; the buttons still press through touch 0.
+class PointerHoverTest : public MenuNavigatorTest {
+  protected:
+    void motion(Vec2 canvas, bool leftHeld = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<Sint32>(canvas.x);
+        e.motion.y = static_cast<Sint32>(640.f - canvas.y);
+        e.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+        input_.handleEvent(e);
+    }
+    void button(Vec2 canvas, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(canvas.x);
+        e.button.y = static_cast<Sint32>(640.f - canvas.y);
+        input_.handleEvent(e);
+    }
+    static Vec2 centre(const MenuItem* it) {
+        const Size s = it->getContentSize();
+        return it->nodeToWorldTransform().apply(Vec2(s.width / 2, s.height / 2));
+    }
+};
+
+TEST_F(PointerHoverTest, HoveringShowsTheFocusLookAndPressesNothing) {
+    MenuItem* a = item("a", 100, 100);
+    MenuItem* b = item("b", 300, 100);
+    Menu* menu = addMenu({a, b});
+    menu->setPosition(0, 0);
+    frame();
+    const Vec2 nowhere(900, 600);
+    struct Step {
+        const char* what;
+        Vec2 at;
+        const MenuItem* focused;
+    } steps[] = {
+        {"over a", centre(a), a},
+        {"over b", centre(b), b},
+        {"off every item", nowhere, nullptr},
+        {"back over a", centre(a), a},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        motion(s.at);
+        frame();
+        EXPECT_EQ(nav()->getFocusedItem(), s.focused);
+        EXPECT_EQ(a->isSelected(), s.focused == a);
+        EXPECT_EQ(b->isSelected(), s.focused == b);
+    }
+    EXPECT_TRUE(activated_.empty()) << "hovering pressed a button";
+
+    // A click on the hovered item presses it once.
+    button(centre(a), true);
+    button(centre(a), false);
+    frame();
+    EXPECT_EQ(activated_, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(PointerHoverTest, AKeyboardFocusStaysWhenThePointerLeavesAndADragDoesNotHover) {
+    MenuItem* a = item("a", 100, 100);
+    MenuItem* b = item("b", 300, 100);
+    Menu* menu = addMenu({a, b});
+    menu->setPosition(0, 0);
+    frame();
+    key(SDLK_RIGHT);
+    key(SDLK_RIGHT, false);
+    ASSERT_NE(nav()->getFocusedItem(), nullptr);
+    const MenuItem* byKeys = nav()->getFocusedItem();
+    motion(Vec2(900, 600));
+    EXPECT_EQ(nav()->getFocusedItem(), byKeys);
+
+    // With the button held, the pointer is a finger dragging: no hover.
+    button(Vec2(900, 600), true);
+    motion(centre(b), true);
+    EXPECT_EQ(nav()->getFocusedItem(), nullptr) << "the touch took the focus away";
+    EXPECT_FALSE(b->isSelected());
+    button(centre(b), false);
+    frame();
+    EXPECT_TRUE(activated_.empty()) << "a press that began off every item pressed one";
+}
