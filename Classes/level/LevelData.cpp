@@ -491,7 +491,7 @@ void LevelData::placeScenery(engine::Node* board, std::vector<engine::RefPtr<Spr
         // The backdrop is opaque and drawn first: blending it would read back
         // every pixel of the canvas for nothing.
         background->setBlendFunc(engine::BlendFunc::kDisable);
-        BackdropCover::extend(background, engine::Rect(0.f, 0.f, canvas.width, canvas.height));
+        BackdropCover::extend(background, BackdropCover::coverArea(canvas));
         if (board) board->addChild(background, kBackgroundZOrder);
     } else {
         engine::logError(kTag, "%s: the background picture \"%s.png\" is missing: the level plays on black",

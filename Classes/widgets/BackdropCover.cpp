@@ -59,9 +59,12 @@ int extend(Sprite* backdrop, const Rect& area) {
     return added;
 }
 
+Rect coverArea(Size canvas) {
+    return Rect(-canvas.width, -canvas.height, 3.f * canvas.width, 3.f * canvas.height);
+}
+
 int extendToCanvas(Sprite* backdrop) {
-    const Size win = engine::Director::getInstance()->getWinSize();
-    return extend(backdrop, Rect(0.f, 0.f, win.width, win.height));
+    return extend(backdrop, coverArea(engine::Director::getInstance()->getWinSize()));
 }
 
 }  // namespace BackdropCover

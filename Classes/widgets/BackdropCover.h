@@ -21,7 +21,12 @@ namespace BackdropCover {
 // copies added (0 when the backdrop already covers the rectangle).
 int extend(engine::Sprite* backdrop, const engine::Rect& area);
 
-// The same for the whole canvas (the Director's win size).
+// What a backdrop covers on a canvas of the given size: the canvas and a
+// canvas's width and height around it, for a window that keeps a screen's
+// canvas and shows more than it (resized while a level plays).
+engine::Rect coverArea(engine::Size canvas);
+
+// extend() over the coverArea() of the canvas (the Director's win size).
 int extendToCanvas(engine::Sprite* backdrop);
 
 }  // namespace BackdropCover

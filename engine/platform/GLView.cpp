@@ -78,13 +78,13 @@ void GLView::update() {
 }
 
 Size GLView::getVisibleSize() const {
-    if (policy_ == ResolutionPolicy::NoBorder)
+    if (policy_ == ResolutionPolicy::NoBorder || policy_ == ResolutionPolicy::ShowAll)
         return Size(frameSize_.width / scaleX_, frameSize_.height / scaleY_);
     return designSize_;
 }
 
 Vec2 GLView::getVisibleOrigin() const {
-    if (policy_ == ResolutionPolicy::NoBorder) {
+    if (policy_ == ResolutionPolicy::NoBorder || policy_ == ResolutionPolicy::ShowAll) {
         Size v = getVisibleSize();
         return Vec2((designSize_.width - v.width) * 0.5f, (designSize_.height - v.height) * 0.5f);
     }
@@ -101,8 +101,18 @@ Vec2 GLView::convertCanvasToFramePixel(Vec2 p) const {
     return Vec2(p.x * scaleX_ + viewport_.origin.x, frameSize_.height - yUp);
 }
 
+Rect GLView::getViewportInPoints() const {
+    if (policy_ == ResolutionPolicy::ShowAll) return Rect(getVisibleOrigin(), getVisibleSize());
+    return Rect(0.f, 0.f, designSize_.width, designSize_.height);
+}
+
 void GLView::applyViewport() const {
     if (!GLContext::current()) return;
+    if (policy_ == ResolutionPolicy::ShowAll) {
+        // The whole frame: the bands beside the canvas show the scene too.
+        glViewport(0, 0, GLsizei(std::lround(frameSize_.width)), GLsizei(std::lround(frameSize_.height)));
+        return;
+    }
     glViewport(GLint(std::lround(viewport_.origin.x)), GLint(std::lround(viewport_.origin.y)),
                GLsizei(std::lround(viewport_.size.width)), GLsizei(std::lround(viewport_.size.height)));
 }

@@ -7,7 +7,9 @@
 //   ExactFit    stretch each axis to the frame (aspect may change)
 //   NoBorder    one scale = max(frameW/designW, frameH/designH): fills the
 //               frame, keeps the aspect, crops what sticks out (centred)
-//   ShowAll     one scale = min(...): all of the canvas visible, letterboxed
+//   ShowAll     one scale = min(...): all of the canvas visible, centred; the
+//               rest of the frame shows what the scene draws past the
+//               canvas's edges (the visible rect is larger than the canvas)
 //   FixedHeight/FixedWidth  keep one axis; the canvas grows on the other
 //
 // Coordinates: canvas points have their origin at the bottom-left, y up. Window
@@ -46,8 +48,8 @@ class GLView {
     // Where the canvas lands in the framebuffer, in pixels, origin bottom-left
     // (may exceed the frame under NoBorder).
     Rect getViewportRect() const { return viewport_; }
-    Size getVisibleSize() const;    // canvas points on screen
-    Vec2 getVisibleOrigin() const;  // canvas point at the frame's bottom-left
+    Size getVisibleSize() const;    // canvas points on screen (more than the canvas under ShowAll)
+    Vec2 getVisibleOrigin() const;  // canvas point at the frame's bottom-left (negative under ShowAll)
 
     // Window pixel (top-left origin, y down) -> canvas point (y up), and back.
     Vec2 convertFramePixelToCanvas(Vec2 framePixel) const;
@@ -56,6 +58,9 @@ class GLView {
     // glViewport for the window framebuffer; a sub-rectangle of the canvas
     // can be given in points.
     void applyViewport() const;
+    // The rectangle of canvas points that the viewport applyViewport sets
+    // spans: the whole canvas, or under ShowAll the visible rect around it.
+    Rect getViewportInPoints() const;
     void setViewportInPoints(float x, float y, float width, float height) const;
 
     GLView();

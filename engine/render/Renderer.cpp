@@ -104,6 +104,12 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() = default;
 
+void Renderer::setProjection(const Rect& points) {
+    setProjection(points.size.width, points.size.height);
+    projection_[12] = -1.f - 2.f * points.origin.x / points.size.width;
+    projection_[13] = -1.f - 2.f * points.origin.y / points.size.height;
+}
+
 void Renderer::setProjection(float width, float height) {
     // Orthographic: x in [0, width], y in [0, height] onto clip space, z in [-1024, 1024].
     std::memset(projection_, 0, sizeof projection_);
@@ -175,7 +181,11 @@ void Renderer::drawScene(Scene* scene) {
     view->applyViewport();
     Size canvas = Director::getInstance()->getWinSize();
     if (!(canvas.width > 0) || !(canvas.height > 0)) canvas = view->getDesignResolutionSize();
-    setProjection(canvas.width, canvas.height);
+    const Rect shown = view->getViewportInPoints();
+    if (shown.origin.x == 0.f && shown.origin.y == 0.f)
+        setProjection(canvas.width, canvas.height);
+    else
+        setProjection(shown);
     Rect vp = view->getViewportRect();
     pixelGrid_[0] = view->getScaleX();
     pixelGrid_[1] = view->getScaleY();

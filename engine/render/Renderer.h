@@ -126,7 +126,8 @@ class Renderer {
         int previousFbo;
     };
     bool ensureGL();
-    void setProjection(float width, float height);
+    void setProjection(float width, float height);  // over (0, 0)-(width, height)
+    void setProjection(const Rect& points);         // over any rectangle of points
     void visitNode(Node* node, const AffineTransform& parentToCanvas);
     void applyProgram(ShaderProgram* program);
     void applyBlend(BlendFunc blend);

@@ -14,6 +14,7 @@
 #include "engine/platform/PngWriter.h"
 #include "game_app/GameAppFixture.h"
 #include "settings/UserSettings.h"
+#include "tests/game_aspect/EdgeCheck.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ const Shot kShots[] = {
     {ScreenId::Gameboard, {0, 0}, "level", 1.0f},
 };
 
-// A pixel this dark in every channel counts as black.
-constexpr int kBlack = 6;
-// An edge line is a black band when at least this share of it is black.
-constexpr double kBandShare = 0.9;
-
 class AspectTest : public gameapptest::GameAppFixture, public ::testing::WithParamInterface<Frame> {
   protected:
     void SetUp() override {
@@ -60,17 +56,6 @@ class AspectTest : public gameapptest::GameAppFixture, public ::testing::WithPar
 
     static std::string shotDir() { return std::string(HS_BINARY_DIR) + "/screenshots"; }
 
-    // Share of black pixels on one line of the picture, from (x, y) in steps
-    // of (dx, dy), n pixels (rows top first).
-    static double blackShare(const std::vector<std::uint8_t>& rgba, int w, int x, int y, int dx, int dy, int n) {
-        int black = 0;
-        for (int i = 0; i < n; ++i, x += dx, y += dy) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            black += p[0] <= kBlack && p[1] <= kBlack && p[2] <= kBlack;
-        }
-        return static_cast<double>(black) / n;
-    }
-
     void shootAndCheck(const Shot& shot) {
         std::vector<std::uint8_t> rgba;
         int w = 0, h = 0;
@@ -80,18 +65,9 @@ class AspectTest : public gameapptest::GameAppFixture, public ::testing::WithPar
         const std::string path = shotDir() + "/aspect_" + shot.name + "_" + std::to_string(GetParam().width) +
                                  "x" + std::to_string(GetParam().height) + ".png";
         EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
-        struct Edge {
-            const char* name;
-            double share;
-        } edges[] = {
-            {"left column", blackShare(rgba, w, 0, 0, 0, 1, h)},
-            {"right column", blackShare(rgba, w, w - 1, 0, 0, 1, h)},
-            {"top row", blackShare(rgba, w, 0, 0, 1, 0, w)},
-            {"bottom row", blackShare(rgba, w, 0, h - 1, 1, 0, w)},
-        };
-        for (const Edge& e : edges)
-            EXPECT_LT(e.share, kBandShare) << shot.name << ": the " << e.name << " is black (" << e.share * 100
-                                           << "% of it), see " << path;
+        for (const aspecttest::Edge& e : aspecttest::edges(rgba, w, h))
+            EXPECT_LT(e.blackShare, aspecttest::kBandShare)
+                << shot.name << ": the " << e.name << " is black (" << e.blackShare * 100 << "% of it), see " << path;
     }
 
     engine::GLContext* context_ = nullptr;

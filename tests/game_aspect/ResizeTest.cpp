@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "app/ScreenGraph.h"
 #include "board/Gameboard.h"
+#include "engine/platform/PngWriter.h"
 #include "game_app/GameAppFixture.h"
 #include "menus/MainMenu.h"
 #include "menus/SelectLevel.h"
 #include "settings/UserSettings.h"
+#include "tests/game_aspect/EdgeCheck.h"
 
 using engine::GLView;
 using engine::ResolutionPolicy;
@@ -102,6 +107,41 @@ TEST_F(ResizeTest, ALevelKeepsItsCanvasAndStateAndTheNextScreenGetsTheNewOne) {
     EXPECT_EQ(running()->screenId(), ScreenId::MainMenu);
     expectCanvasFits(Size(2560, 1080));
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::NoBorder);
+}
+
+// The level's canvas shown whole in a 21:9 frame: the bands beside it show
+// the level's backdrop continued, not black.
+class ResizeDrawTest : public gameapptest::GameAppFixture {};
+
+TEST_F(ResizeDrawTest, ALevelKeptOnItsCanvasFillsTheWideFrame) {
+    // The window is 2560x1080 from the start; the game is told 960x640 at
+    // launch, then the real size, as a maximised window would.
+    engine::GLContext* context = gameapptest::glContext(2560, 1080);
+    ASSERT_NE(context, nullptr);
+    GLView::getInstance()->setFrameSize(960, 640);
+    UserSettings::sharedInstance()->setIntroShown(true);
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::Director* director = engine::Director::getInstance();
+    director->setDrawHook([](engine::Scene* s) { engine::Renderer::getInstance()->drawScene(s); });
+    director->replaceScene(ScreenGraph::build(ScreenId::Gameboard, {0, 0}));
+    for (int i = 0; i < 60; ++i) director->stepFrame(gameapptest::kFrame);
+
+    GLView::getInstance()->setFrameSize(2560, 1080);
+    app.applicationDidChangeFrameSize();
+    director->stepFrame(gameapptest::kFrame);
+    EXPECT_EQ(director->getWinSize(), Size(960, 640));
+
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(context->readFramebuffer(rgba, w, h));
+    ASSERT_EQ(w, 2560);
+    const std::string dir = std::string(HS_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/aspect_level_kept_canvas_2560x1080.png";
+    EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
+    for (const aspecttest::Edge& e : aspecttest::edges(rgba, w, h))
+        EXPECT_LT(e.blackShare, aspecttest::kBandShare) << "the " << e.name << " is black, see " << path;
 }
 
 }  // namespace
