@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,32 @@ Png readPngSize(const fs::path& path) {
     result.ok = true;
     png_image_free(&image);
     return result;
+}
+
+// The picture as 8-bit RGBA rows, top first; empty when it cannot be read.
+std::vector<std::uint8_t> readPngPixels(const fs::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> rgba;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgba;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) rgba.clear();
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return rgba;
+}
+
+// Share of near-black pixels on one line of the picture: n pixels from
+// (x, y) in steps of (dx, dy).
+double blackShare(const std::vector<std::uint8_t>& rgba, int width, int x, int y, int dx, int dy, int n) {
+    int black = 0;
+    for (int i = 0; i < n; ++i, x += dx, y += dy) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        black += p[0] <= 6 && p[1] <= 6 && p[2] <= 6;
+    }
+    return static_cast<double>(black) / n;
 }
 
 class HostExecutableTest : public ::testing::Test {
@@ -167,6 +194,48 @@ TEST_F(HostExecutableTest, OpensAnXWindowUnderXvfb) {
     ASSERT_TRUE(png.ok) << log();
     EXPECT_EQ(png.width, 1024);
     EXPECT_EQ(png.height, 768);
+}
+
+TEST_F(HostExecutableTest, UnderXvfbTheMainMenuAndALevelFillWideAndSquareWindows) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Shot {
+        const char* name;
+        const char* size;
+        const char* args;  // the main menu follows the intro, about 14.4 s of frames
+    } shots[] = {
+        {"mainmenu", "2560x1080", "--fixed-step --frames 900"},
+        {"level", "2560x1080", "--level 1-1 --fixed-step --frames 90"},
+        {"mainmenu", "1024x768", "--fixed-step --frames 900"},
+        {"level", "1024x768", "--level 1-1 --fixed-step --frames 90"},
+    };
+    const fs::path screenshots = fs::path(HS_BINARY_DIR) / "screenshots";
+    fs::create_directories(screenshots);
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(std::string(s.name) + " " + s.size);
+        const fs::path shot = screenshots / ("xvfb_" + std::string(s.name) + "_" + s.size + ".png");
+        fs::remove(shot);
+        // A screen larger than the window, so that it opens at its size.
+        ASSERT_EQ(sh("HS_DATA_DIR='" + dir_.string() + "/" + s.name + s.size +
+                     "' env -u SDL_VIDEODRIVER SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 2600x1500x24' " +
+                     game(std::string("--size ") + s.size + " " + s.args + " --screenshot '" + shot.string() + "'")),
+                  0)
+            << log();
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> rgba = readPngPixels(shot, w, h);
+        ASSERT_FALSE(rgba.empty()) << log();
+        EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), s.size);
+        const struct {
+            const char* name;
+            double black;
+        } edges[] = {
+            {"left column", blackShare(rgba, w, 0, 0, 0, 1, h)},
+            {"right column", blackShare(rgba, w, w - 1, 0, 0, 1, h)},
+            {"top row", blackShare(rgba, w, 0, 0, 1, 0, w)},
+            {"bottom row", blackShare(rgba, w, 0, h - 1, 1, 0, w)},
+        };
+        for (const auto& e : edges)
+            EXPECT_LT(e.black, 0.9) << "the " << e.name << " is a black band, see " << shot;
+    }
 }
 
 }  // namespace
