@@ -62,6 +62,11 @@ struct ProbeApp : engine::Application, engine::TouchDelegate {
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
     void applicationWillTerminate() override { calls.push_back("terminate"); }
+    void applicationDidChangeFrameSize() override {
+        const engine::Size frame = engine::GLView::getInstance()->getFrameSize();
+        frameSizes.push_back(frame);
+    }
+    std::vector<engine::Size> frameSizes;  // as the GL view held them when told
 
     bool onTouchBegan(engine::Touch*) override {
         calls.push_back("touch");
@@ -269,6 +274,15 @@ TEST_F(DesktopHostTest, ScreenshotHoldsTheLastFrame) {
 }  // namespace
 
 // F11 and Alt+Enter switch fullscreen and back; the keys go no further.
+TEST_F(DesktopHostTest, AResizedWindowGivesTheViewItsNewSizeAndTellsTheGame) {
+    ProbeApp app;
+    app.atFrame[2] = [] { SDL_SetWindowSize(engine::DesktopHost::current()->context()->window(), 1260, 540); };
+    EXPECT_EQ(run(app, {"--size", "960x640", "--frames", "5"}), 0);
+    ASSERT_FALSE(app.frameSizes.empty()) << "the game was not told of the new size";
+    EXPECT_EQ(app.frameSizes.back(), engine::Size(1260, 540));
+    EXPECT_EQ(app.history(), "launch terminate") << "a resize is not a trip to the background";
+}
+
 TEST_F(DesktopHostTest, F11AndAltEnterToggleFullscreen) {
     ProbeApp app;
     std::vector<int> states;
