@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "board/DesktopControls.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/platform/ControlInput.h"
 #include "engine/platform/HostInput.h"
@@ -157,10 +159,16 @@ TEST_F(DesktopPlayTest, TheMouseAloneWinsTheFirstLevel) {
     bool down = false;
     Gameboard* b = play([&](Gameboard* b, int f) {
         if (b->getState() == StateDialog) {
-            // The sentences' button sits in the display's overlay, whose touches
-            // the display itself takes first: it cannot be clicked today, so the
-            // sentences are confirmed as its call-back would.
-            if (f % 20 == 0) b->nextDialog(nullptr);
+            // The sentence's "continue" / "go" button, clicked like any button.
+            engine::Node* button = nullptr;
+            for (engine::Node* n : b->getOverlayLayer()->getChildren())
+                if (dynamic_cast<engine::Menu*>(n) && n->getChildrenCount()) button = n->getChildren()[0];
+            if (!button) return;
+            const engine::Rect box = button->getBoundingBox();
+            const Vec2 at = button->getParent()->convertToWorldSpace(
+                Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+            if (f % 20 == 0) mouseButton(at, SDL_BUTTON_LEFT, true);
+            if (f % 20 == 1) mouseButton(at, SDL_BUTTON_LEFT, false);
             return;
         }
         const Monster* m = target(b);
