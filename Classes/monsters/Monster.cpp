@@ -110,16 +110,16 @@ bool Monster::initBody(MonsterHost* board, LevelData* levelData, const CreatureK
 }
 
 bool Monster::loadAnimation(const std::string& name, RefPtr<engine::Animation>& out) {
-    const CreatureAnimation* spec = kind_ ? kind_->animation(name) : nullptr;
-    if (!spec || spec->frames.empty()) {
+    const CreatureAnimation* animation = kind_ ? kind_->animation(name) : nullptr;
+    if (!animation || animation->frames.empty()) {
         engine::logError(kTag, "%s: no %s animation in the creature catalogue",
                          kind_ ? kind_->name.c_str() : "?", name.c_str());
         return false;
     }
     std::vector<engine::Ref*> frames;
-    frames.reserve(spec->frames.size());
+    frames.reserve(animation->frames.size());
     auto* cache = engine::SpriteFrameCache::getInstance();
-    for (const std::string& frameName : spec->frames) {
+    for (const std::string& frameName : animation->frames) {
         engine::SpriteFrame* frame = cache->findSpriteFrame(frameName);
         if (!frame) {
             engine::logError(kTag, "%s: frame %s of the %s animation is missing", kind_->name.c_str(),
@@ -130,10 +130,10 @@ bool Monster::loadAnimation(const std::string& name, RefPtr<engine::Animation>& 
     }
     // The zombie pace: a drawn delay, except on fixed-speed levels, which
     // keep the catalogue's (fastest) one.
-    float delay = spec->delay;
-    if (spec->randomSteps > 0 && !levelData_->fixedSpeed)
-        delay += static_cast<float>(engine::Random::below(spec->randomSteps)) * spec->randomStep;
-    if (spec->widthScaled) delay *= kDesignWidth / canvasWidth();
+    float delay = animation->delay;
+    if (animation->randomSteps > 0 && !levelData_->fixedSpeed)
+        delay += static_cast<float>(engine::Random::below(animation->randomSteps)) * animation->randomStep;
+    if (animation->widthScaled) delay *= kDesignWidth / canvasWidth();
     out = engine::Animation::create(frames, delay);
     return out != nullptr;
 }

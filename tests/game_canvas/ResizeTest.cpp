@@ -17,7 +17,7 @@
 #include "menus/MainMenu.h"
 #include "menus/SelectLevel.h"
 #include "settings/UserSettings.h"
-#include "tests/game_aspect/EdgeCheck.h"
+#include "tests/game_canvas/EdgeCheck.h"
 
 using engine::GLView;
 using engine::ResolutionPolicy;
@@ -138,10 +138,10 @@ TEST_F(ResizeDrawTest, ALevelKeptOnItsCanvasFillsTheWideFrame) {
     ASSERT_EQ(w, 2560);
     const std::string dir = std::string(HS_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(dir);
-    const std::string path = dir + "/aspect_level_kept_canvas_2560x1080.png";
+    const std::string path = dir + "/canvas_level_kept_canvas_2560x1080.png";
     EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
-    for (const aspecttest::Edge& e : aspecttest::edges(rgba, w, h))
-        EXPECT_LT(e.blackShare, aspecttest::kBandShare) << "the " << e.name << " is black, see " << path;
+    for (const canvastest::Edge& e : canvastest::edges(rgba, w, h))
+        EXPECT_LT(e.blackShare, canvastest::kBandShare) << "the " << e.name << " is black, see " << path;
 }
 
 }  // namespace

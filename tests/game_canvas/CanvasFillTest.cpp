@@ -1,7 +1,7 @@
 // Every screen fills the window at any aspect from 4:3 to 21:9 and on a
 // portrait-ish window: the game is launched on each frame size, every screen
 // is opened and drawn, and the window's outermost columns and rows must show
-// art, not black. Screenshots go to <build>/screenshots/aspect_<screen>_<w>x<h>.png.
+// art, not black. Screenshots go to <build>/screenshots/canvas_<screen>_<w>x<h>.png.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "engine/platform/PngWriter.h"
 #include "game_app/GameAppFixture.h"
 #include "settings/UserSettings.h"
-#include "tests/game_aspect/EdgeCheck.h"
+#include "tests/game_canvas/EdgeCheck.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ const Shot kShots[] = {
     {ScreenId::Gameboard, {0, 0}, "level", 1.0f},
 };
 
-class AspectTest : public gameapptest::GameAppFixture, public ::testing::WithParamInterface<Frame> {
+class CanvasFillTest : public gameapptest::GameAppFixture, public ::testing::WithParamInterface<Frame> {
   protected:
     void SetUp() override {
         GameAppFixture::SetUp();
@@ -62,11 +62,11 @@ class AspectTest : public gameapptest::GameAppFixture, public ::testing::WithPar
         ASSERT_TRUE(context_->readFramebuffer(rgba, w, h));
         ASSERT_GT(w, 0);
         ASSERT_GT(h, 0);
-        const std::string path = shotDir() + "/aspect_" + shot.name + "_" + std::to_string(GetParam().width) +
+        const std::string path = shotDir() + "/canvas_" + shot.name + "_" + std::to_string(GetParam().width) +
                                  "x" + std::to_string(GetParam().height) + ".png";
         EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
-        for (const aspecttest::Edge& e : aspecttest::edges(rgba, w, h))
-            EXPECT_LT(e.blackShare, aspecttest::kBandShare)
+        for (const canvastest::Edge& e : canvastest::edges(rgba, w, h))
+            EXPECT_LT(e.blackShare, canvastest::kBandShare)
                 << shot.name << ": the " << e.name << " is black (" << e.blackShare * 100 << "% of it), see " << path;
     }
 
@@ -74,7 +74,7 @@ class AspectTest : public gameapptest::GameAppFixture, public ::testing::WithPar
     GameApplication app_;
 };
 
-TEST_P(AspectTest, EveryScreenReachesEveryEdgeOfTheWindow) {
+TEST_P(CanvasFillTest, EveryScreenReachesEveryEdgeOfTheWindow) {
     for (const Shot& shot : kShots) {
         SCOPED_TRACE(shot.name);
         engine::Scene* scene = ScreenGraph::build(shot.screen, shot.args);
@@ -87,7 +87,7 @@ TEST_P(AspectTest, EveryScreenReachesEveryEdgeOfTheWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, AspectTest,
+INSTANTIATE_TEST_SUITE_P(Frames, CanvasFillTest,
                          ::testing::Values(Frame{2560, 1080}, Frame{1024, 768}, Frame{480, 320}, Frame{720, 1000}),
                          [](const ::testing::TestParamInfo<Frame>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace aspecttest {
+namespace canvastest {
 
 // A pixel this dark in every channel counts as black.
 constexpr int kBlack = 6;
@@ -39,4 +39,4 @@ inline std::vector<Edge> edges(const std::vector<std::uint8_t>& rgba, int w, int
     };
 }
 
-}  // namespace aspecttest
+}  // namespace canvastest
