@@ -22,11 +22,11 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 #include "widgets/CurrencyConverter.h"
 #include "widgets/LabelWithContainer.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuScroll.h"
-#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -157,12 +157,8 @@ void Armory::showBackground() {
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 c(win.width / 2, win.height / 2);
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("selectStage.plist");
+    BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png", 0);
     frames->addSpriteFramesWithFile("armory.plist");
-    Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
-    backdrop->setPosition(c);
-    BackdropCover::extendToCanvas(backdrop);
-    addChild(backdrop, 0);
     Sprite* shop = Sprite::createWithSpriteFrameName("armoryBackground.png");
     shop->setPosition(c);
     addChild(shop, 1);

@@ -59,12 +59,7 @@ bool Credits::init() {
 }
 
 void Credits::showBackground() {
-    const Size win = Director::getInstance()->getWinSize();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
-    Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
-    backdrop->setPosition(win.width / 2, win.height / 2);
-    BackdropCover::extendToCanvas(backdrop);
-    addChild(backdrop);
+    BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
 }
 
 void Credits::showMenu() {

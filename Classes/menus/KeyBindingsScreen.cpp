@@ -17,9 +17,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
-#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -78,12 +78,7 @@ KeyBindingsScreen::~KeyBindingsScreen() {
 bool KeyBindingsScreen::init() {
     if (!Layer::init()) return false;
     bindings_ = ControlBindings::load();
-    const Size win = Director::getInstance()->getWinSize();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
-    Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
-    backdrop->setPosition(win.width / 2, win.height / 2);
-    BackdropCover::extendToCanvas(backdrop);
-    addChild(backdrop);
+    BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
     showMenu();
     refresh();
     setKeypadEnabled(true);

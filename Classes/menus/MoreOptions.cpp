@@ -20,10 +20,10 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
 #include "widgets/VolumeSlider.h"
-#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -84,12 +84,7 @@ Scene* MoreOptions::scene() {
 
 bool MoreOptions::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
-    Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
-    backdrop->setPosition(win.width / 2, win.height / 2);
-    BackdropCover::extendToCanvas(backdrop);
-    addChild(backdrop);
+    BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
     showMenu();
     setKeypadEnabled(true);
     return true;

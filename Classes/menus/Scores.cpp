@@ -80,11 +80,7 @@ bool Scores::init() {
     if (!Layer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     const float cx = win.width / 2, cy = win.height / 2;
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
-    Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
-    backdrop->setPosition(cx, cy);
-    BackdropCover::extendToCanvas(backdrop);
-    addChild(backdrop);
+    BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
 
     MenuItemSprite* back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),

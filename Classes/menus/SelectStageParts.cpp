@@ -13,8 +13,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
-#include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/BackdropCover.h"
+#include "widgets/MenuItemSpriteLabel.h"
 
 using namespace engine;
 
@@ -41,12 +41,7 @@ MenuItemSpriteLabel* captionButton(const char* textKey, SelectStageParts::Callba
 }  // namespace
 
 void SelectStageParts::showBackground(Node* screen) {
-    const Size win = Director::getInstance()->getWinSize();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBackgroundPlist);
-    Sprite* background = Sprite::createWithSpriteFrameName(kBackground);
-    background->setPosition(win.width / 2, win.height / 2);
-    BackdropCover::extendToCanvas(background);
-    screen->addChild(background);
+    BackdropCover::addCentred(screen, kBackgroundPlist, kBackground);
 }
 
 SelectStageParts::CornerMenus SelectStageParts::showCornerButtons(Node* screen, Callback back,

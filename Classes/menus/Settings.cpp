@@ -19,9 +19,9 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
-#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
@@ -77,12 +77,7 @@ bool Settings::init() {
 }
 
 void Settings::showBackground() {
-    const Size win = Director::getInstance()->getWinSize();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("selectStage.plist");
-    Sprite* backdrop = Sprite::createWithSpriteFrameName("selectStage.png");
-    backdrop->setPosition(win.width / 2, win.height / 2);
-    BackdropCover::extendToCanvas(backdrop);
-    addChild(backdrop);
+    BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
 }
 
 void Settings::showMenu() {

@@ -20,8 +20,8 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
-#include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/BackdropCover.h"
+#include "widgets/MenuItemSpriteLabel.h"
 
 using namespace engine;
 
@@ -60,11 +60,7 @@ bool Tutorial::init(int stage, int level) {
     const Size win = Director::getInstance()->getWinSize();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
 
-    frames->addSpriteFramesWithFile("background_01.plist");
-    Sprite* background = Sprite::createWithSpriteFrameName("background_01.png");
-    background->setPosition(win.width / 2, win.height / 2);
-    BackdropCover::extendToCanvas(background);
-    addChild(background, kBackgroundZ);
+    BackdropCover::addCentred(this, "background_01.plist", "background_01.png", kBackgroundZ);
 
     frames->addSpriteFramesWithFile(kPagesPlist);
     frames->addSpriteFramesWithFile("hud.plist");

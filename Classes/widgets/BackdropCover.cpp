@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 
 using engine::Rect;
@@ -65,6 +67,21 @@ Rect coverArea(Size canvas) {
 
 int extendToCanvas(Sprite* backdrop) {
     return extend(backdrop, coverArea(engine::Director::getInstance()->getWinSize()));
+}
+
+engine::Sprite* addCentred(engine::Node* screen, const char* sheet, const char* frame, int z) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    engine::Sprite* backdrop = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!backdrop) {
+        engine::logError("BackdropCover", "the backdrop \"%s\" is missing: the screen stands on black",
+                         frame);
+        return nullptr;
+    }
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    backdrop->setPosition(win.width / 2, win.height / 2);
+    extendToCanvas(backdrop);
+    screen->addChild(backdrop, z);
+    return backdrop;
 }
 
 }  // namespace BackdropCover

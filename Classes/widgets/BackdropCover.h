@@ -9,8 +9,9 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 namespace BackdropCover {
 
@@ -28,5 +29,10 @@ engine::Rect coverArea(engine::Size canvas);
 
 // extend() over the coverArea() of the canvas (the Director's win size).
 int extendToCanvas(engine::Sprite* backdrop);
+
+// The usual screen backdrop: frame (from sheet) centred on the canvas,
+// extended to it and added to screen at depth z. Null, with a log line, when
+// the picture is missing: the screen then stands on black.
+engine::Sprite* addCentred(engine::Node* screen, const char* sheet, const char* frame, int z = 0);
 
 }  // namespace BackdropCover
