@@ -44,7 +44,7 @@ class BoardScreenshots : public boardtest::BoardFixture, public ::testing::WithP
         long lit = 0;
         for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
             lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > 24;
-        return w * h ? static_cast<double>(lit) / (w * h) : 0.0;
+        return w > 0 && h > 0 ? static_cast<double>(lit) / (w * h) : 0.0;
     }
 };
 
