@@ -18,9 +18,9 @@
 #include "level/LevelData.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
-#include "widgets/BackdropCover.h"
 
 using namespace engine;
 
