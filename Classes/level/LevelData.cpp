@@ -147,34 +147,10 @@ class Reader {
     }
 
     bool wrongKind(const PlistValue& v, const std::string& key, const char* wanted) {
-        return fail(key, std::string("must be ") + wanted + ", found " + kindName(v));
+        return fail(key, std::string("must be ") + wanted + ", found " + PlistValue::typeName(v.type()));
     }
 
   private:
-    static const char* kindName(const PlistValue& v) {
-        switch (v.type()) {
-            case PlistValue::Type::None:
-                return "nothing";
-            case PlistValue::Type::String:
-                return "a string";
-            case PlistValue::Type::Integer:
-                return "an integer";
-            case PlistValue::Type::Real:
-                return "a real";
-            case PlistValue::Type::Bool:
-                return "a boolean";
-            case PlistValue::Type::Date:
-                return "a date";
-            case PlistValue::Type::Data:
-                return "data";
-            case PlistValue::Type::Array:
-                return "an array";
-            case PlistValue::Type::Dict:
-                return "a dictionary";
-        }
-        return "?";
-    }
-
     std::string file_;
     std::string fault_;
 };

@@ -12,6 +12,30 @@
 
 namespace engine {
 
+const char* PlistValue::typeName(Type type) {
+    switch (type) {
+        case Type::None:
+            return "nothing";
+        case Type::String:
+            return "a string";
+        case Type::Integer:
+            return "an integer";
+        case Type::Real:
+            return "a real";
+        case Type::Bool:
+            return "a boolean";
+        case Type::Date:
+            return "a date";
+        case Type::Data:
+            return "data";
+        case Type::Array:
+            return "an array";
+        case Type::Dict:
+            return "a dictionary";
+    }
+    return "?";
+}
+
 struct PlistValue::Container {
     std::vector<PlistValue> items;  // array items, or dict values in key order
     std::vector<std::string> keys;  // dicts only

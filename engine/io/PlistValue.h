@@ -50,6 +50,9 @@ class PlistValue {
     static PlistValue makeDict();
 
     Type type() const { return type_; }
+    // "a string", "an integer", "a dictionary", ... for messages about what a
+    // file holds where something else was wanted.
+    static const char* typeName(Type type);
     bool isNone() const { return type_ == Type::None; }
     bool isString() const { return type_ == Type::String; }
     bool isInteger() const { return type_ == Type::Integer; }

@@ -50,30 +50,6 @@ const char* wantName(Want want) {
     return "?";
 }
 
-const char* foundName(const PlistValue& v) {
-    switch (v.type()) {
-        case PlistValue::Type::None:
-            return "nothing";
-        case PlistValue::Type::String:
-            return "a string";
-        case PlistValue::Type::Integer:
-            return "an integer";
-        case PlistValue::Type::Real:
-            return "a real";
-        case PlistValue::Type::Bool:
-            return "a boolean";
-        case PlistValue::Type::Date:
-            return "a date";
-        case PlistValue::Type::Data:
-            return "data";
-        case PlistValue::Type::Array:
-            return "an array";
-        case PlistValue::Type::Dict:
-            return "a dictionary";
-    }
-    return "?";
-}
-
 std::string quoted(const std::string& key) {
     return "\"" + key + "\"";
 }
@@ -123,7 +99,8 @@ bool typeIsRight(const PlistValue& v, Want want, const std::string& key, Faults&
             break;
     }
     if (!right) {
-        faults.add(key, std::string("must be ") + wantName(want) + ", found " + foundName(v));
+        faults.add(key,
+                   std::string("must be ") + wantName(want) + ", found " + PlistValue::typeName(v.type()));
         return false;
     }
     if (want == Want::Integer) {
@@ -425,7 +402,8 @@ std::vector<LevelFault> LevelChecker::checkText(const std::string& text) {
 std::vector<LevelFault> LevelChecker::check(const PlistValue& root) {
     Faults faults;
     if (!root.isDict()) {
-        faults.add("", std::string("the root must be a dictionary, found ") + foundName(root));
+        faults.add("",
+                   std::string("the root must be a dictionary, found ") + PlistValue::typeName(root.type()));
         return faults.list;
     }
     if (!catalogueFault_.empty()) faults.add("", catalogueFault_);
