@@ -28,6 +28,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
 #include "game_settings/RecordingAudioOutput.h"
 #include "presentation/ShadersHandler.h"
 #include "settings/UserSettings.h"
@@ -109,6 +110,25 @@ class GameAppFixture : public ::testing::Test {
     }
     // Frames covering the given time (rounded to the nearest frame).
     static int framesFor(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
+
+    // --- the running screen ---
+    // Replaces whatever runs with a new scene of the screen.
+    static void open(ScreenId id, const ScreenArgs& args = {}) {
+        director()->replaceScene(ScreenGraph::build(id, args));
+        step(1);
+    }
+    static ScreenScene* running() { return ScreenGraph::running(); }
+    static ScreenId runningId() { return running() ? running()->screenId() : ScreenId::Splash; }
+    template <class T>
+    static T* screen() {
+        return running() ? running()->screenAs<T>() : nullptr;
+    }
+    static engine::Size win() { return director()->getWinSize(); }
+    // One finger down and up at p.
+    static void tap(engine::Vec2 p) {
+        director()->getTouchDispatcher()->touchesBegan({{1, p}});
+        director()->getTouchDispatcher()->touchesEnded({{1, p}});
+    }
 
     // Draws every frame into the window from now on.
     static void drawFrames() {

@@ -44,8 +44,6 @@ class ResizeTest : public gameapptest::GameAppFixture {
         director()->replaceScene(ScreenGraph::build(id, args));
         step(2);
     }
-    static Size win() { return director()->getWinSize(); }
-    static ScreenScene* running() { return ScreenGraph::running(); }
     static void expectCanvasFits(Size frame) {
         const GLView* view = GLView::getInstance();
         const Size expected = GameApplication::fitCanvas(frame).designSize;

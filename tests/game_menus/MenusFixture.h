@@ -60,24 +60,8 @@ class MenusFixture : public gameapptest::GameAppFixture {
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         step(1);
     }
-    // Replaces whatever runs with a new scene of the screen.
-    static void open(ScreenId id, const ScreenArgs& args = {}) {
-        director()->replaceScene(ScreenGraph::build(id, args));
-        step(1);
-    }
-    static ScreenScene* running() { return ScreenGraph::running(); }
-    static ScreenId runningId() { return running() ? running()->screenId() : ScreenId::Splash; }
-    template <class T>
-    static T* screen() {
-        return running() ? running()->screenAs<T>() : nullptr;
-    }
-    static engine::Size win() { return director()->getWinSize(); }
 
     // --- touches ---
-    static void tap(engine::Vec2 p) {
-        director()->getTouchDispatcher()->touchesBegan({{1, p}});
-        director()->getTouchDispatcher()->touchesEnded({{1, p}});
-    }
     // A finger from a to b in a few moves, lifted at b (or held).
     static void drag(engine::Vec2 a, engine::Vec2 b, bool lift = true, int moves = 4) {
         engine::TouchDispatcher* touches = director()->getTouchDispatcher();

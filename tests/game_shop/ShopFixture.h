@@ -101,24 +101,8 @@ class ShopFixture : public gameapptest::GameAppFixture {
         ScreenGraph::resetForTests();
         launch(size_.width, size_.height);
     }
-    // Replaces whatever runs with a new scene of the screen.
-    static void open(ScreenId id, const ScreenArgs& args = {}) {
-        director()->replaceScene(ScreenGraph::build(id, args));
-        step(1);
-    }
-    static ScreenScene* running() { return ScreenGraph::running(); }
-    static ScreenId runningId() { return running() ? running()->screenId() : ScreenId::Splash; }
-    template <class T>
-    static T* screen() {
-        return running() ? running()->screenAs<T>() : nullptr;
-    }
-    static engine::Size win() { return director()->getWinSize(); }
 
     // --- touches and keys ---
-    static void tap(engine::Vec2 p) {
-        director()->getTouchDispatcher()->touchesBegan({{1, p}});
-        director()->getTouchDispatcher()->touchesEnded({{1, p}});
-    }
     // A finger from a to b in a few moves, then lifted at b.
     static void drag(engine::Vec2 a, engine::Vec2 b, int moves = 4) {
         engine::TouchDispatcher* touches = director()->getTouchDispatcher();
