@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
@@ -22,6 +24,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/GLContext.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
@@ -54,6 +57,32 @@ inline engine::GLContext* glContext(int width = 960, int height = 640) {
     }
     if (context) context->makeCurrent();
     return context;
+}
+
+// The window's picture, read back.
+struct Screenshot {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    bool written = false;  // the PNG is on disk
+
+    // Pixels whose red, green or blue goes above threshold.
+    long litPixels(int threshold) const {
+        long lit = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > threshold;
+        return lit;
+    }
+};
+
+// Reads the window of context and writes it as <build>/screenshots/<name>.png.
+inline Screenshot writeScreenshot(engine::GLContext* context, const std::string& name) {
+    Screenshot shot;
+    if (!context || !context->readFramebuffer(shot.rgba, shot.width, shot.height)) return shot;
+    const std::filesystem::path dir = std::filesystem::path(HS_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    shot.written = engine::PngWriter::write((dir / (name + ".png")).string(), shot.rgba.data(), shot.width,
+                                            shot.height, false, false);
+    return shot;
 }
 
 inline std::string resourceRoot() {

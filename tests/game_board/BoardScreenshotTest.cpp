@@ -35,16 +35,11 @@ class BoardScreenshots : public boardtest::BoardFixture, public ::testing::WithP
     // Writes <build>/screenshots/board_<name>_<set>.png; the share of lit pixels.
     double screenshot(const std::string& name) {
         const Device& d = GetParam();
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gameapptest::glContext(d.width, d.height)->readFramebuffer(rgba, w, h));
-        const std::string path =
-            std::string(HS_BINARY_DIR) + "/screenshots/board_" + name + "_" + d.set + ".png";
-        EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
-        long lit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > 24;
-        return w > 0 && h > 0 ? static_cast<double>(lit) / (w * h) : 0.0;
+        const gameapptest::Screenshot shot = gameapptest::writeScreenshot(
+            gameapptest::glContext(d.width, d.height), "board_" + name + "_" + d.set);
+        EXPECT_TRUE(shot.written) << name;
+        const long pixels = static_cast<long>(shot.width) * shot.height;
+        return pixels > 0 ? static_cast<double>(shot.litPixels(24)) / pixels : 0.0;
     }
 };
 

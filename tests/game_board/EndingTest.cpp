@@ -223,12 +223,11 @@ TEST_P(EndingScreenshots, DefeatAndVictory) {
             }
         }
         step(framesFor(1.5f));
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(gameapptest::glContext(d.width, d.height)->readFramebuffer(rgba, w, h));
-        const std::string path = std::string(HS_BINARY_DIR) + "/screenshots/board_" +
-                                 (won ? "victory" : "defeat") + "_" + d.set + ".png";
-        EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
+        const gameapptest::Screenshot shot =
+            gameapptest::writeScreenshot(gameapptest::glContext(d.width, d.height),
+                                         std::string("board_") + (won ? "victory" : "defeat") + "_" + d.set);
+        ASSERT_FALSE(shot.rgba.empty());
+        EXPECT_TRUE(shot.written);
         EXPECT_EQ(b->getState(), StateFinished);
     }
 }

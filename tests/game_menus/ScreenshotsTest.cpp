@@ -42,17 +42,13 @@ class MenuScreenshots : public menustest::MenusFixture, public ::testing::WithPa
     int shoot(const std::string& name) {
         const Device& d = GetParam();
         step(1);
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gameapptest::glContext(d.width, d.height)->readFramebuffer(rgba, w, h));
-        const std::string path = std::string(HS_BINARY_DIR) + "/screenshots/menus_" + name + "_" +
-                                 d.pictureSet + "_" + std::to_string(d.width) + "x" +
-                                 std::to_string(d.height) + ".png";
-        EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
-        int lit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > 16;
-        return lit;
+        const gameapptest::Screenshot shot =
+            gameapptest::writeScreenshot(gameapptest::glContext(d.width, d.height),
+                                         "menus_" + name + "_" + d.pictureSet + "_" +
+                                             std::to_string(d.width) + "x" + std::to_string(d.height));
+        EXPECT_FALSE(shot.rgba.empty());
+        EXPECT_TRUE(shot.written) << name;
+        return static_cast<int>(shot.litPixels(16));
     }
 };
 

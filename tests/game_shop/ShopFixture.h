@@ -130,7 +130,6 @@ class ShopFixture : public gameapptest::GameAppFixture {
     static UserSettings* store() { return UserSettings::sharedInstance(); }
 
     // --- pictures ---
-    static std::string shotDir() { return std::string(HS_BINARY_DIR) + "/screenshots"; }
     // Draws a frame and writes <build>/screenshots/<name>.png; returns the
     // number of pixels that are not black.
     int screenshot(const std::string& name) {
@@ -140,16 +139,10 @@ class ShopFixture : public gameapptest::GameAppFixture {
         drawFrames();
         step(1);
         director()->setDrawHook(nullptr);
-        std::vector<std::uint8_t> rgba;
-        int pw = 0, ph = 0;
-        EXPECT_TRUE(context->readFramebuffer(rgba, pw, ph));
-        std::filesystem::create_directories(shotDir());
-        const std::string path = shotDir() + "/" + name + ".png";
-        EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), pw, ph, false, false)) << path;
-        int lit = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) > 16;
-        return lit;
+        const gameapptest::Screenshot shot = gameapptest::writeScreenshot(context, name);
+        EXPECT_FALSE(shot.rgba.empty());
+        EXPECT_TRUE(shot.written) << name;
+        return static_cast<int>(shot.litPixels(16));
     }
 
     std::unique_ptr<GameApplication> app;
