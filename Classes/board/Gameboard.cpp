@@ -250,10 +250,6 @@ void Gameboard::onEnter() {
             outcome_ == LevelOutcomeWon ? rules_.moneyEarned() + levelData_->prize : rules_.moneyEarned()));
 }
 
-void Gameboard::onExit() {
-    Layer::onExit();
-}
-
 void Gameboard::keyBackClicked() {
     pauseGame(static_cast<Node*>(nullptr));
 }

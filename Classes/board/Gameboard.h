@@ -66,7 +66,6 @@ class Gameboard : public engine::Layer,
 
     void update(float dt) override;
     void onEnter() override;
-    void onExit() override;
     void keyBackClicked() override;
 
     void startAudio();
