@@ -23,7 +23,10 @@ struct Entry {
 // with the blank lines of their titles) and the placeholders in their order.
 // "$" is the currency sign in every language; Spanish and Catalan write it
 // after the amount with a space ("500 $", "%s $"). docs/glossary.md has the
-// word for every game term in the three languages.
+// word for every game term in the three languages. Buttons and menu entries
+// name their action in the infinitive in Spanish and Catalan ("Comprar",
+// "Sortir"), as software in both languages does; sentences addressed to the
+// player keep the imperative.
 const Entry kEntries[] = {
     {"splash1", "The human end is near...\nHollowstrike has begun",
      "El fin de la humanidad está cerca...\nEl Hollowstrike ha comenzado",
@@ -69,19 +72,19 @@ const Entry kEntries[] = {
     {"play", "PLAY", "JUGAR", "JUGAR"},
     {"normalmode", "Normal mode", "Modo normal", "Mode normal"},
     {"endlessmode", "Endless mode", "Modo infinito", "Mode infinit"},
-    {"getcoins", "Get 500$!", "¡Consigue 500 $!", "Aconsegueix 500 $!"},
-    {"sharefb", "Share!", "¡Comparte!", "Comparteix!"},
+    {"getcoins", "Get 500$!", "Conseguir 500 $", "Aconseguir 500 $"},
+    {"sharefb", "Share!", "Compartir", "Compartir"},
     {"musicOn", "Music: On", "Música: Sí", "Música: Sí"},
     {"musicOff", "Music: Off", "Música: No", "Música: No"},
     {"soundsOn", "Sounds: On", "Sonidos: Sí", "Sons: Sí"},
     {"soundsOff", "Sounds: Off", "Sonidos: No", "Sons: No"},
     {"leftHanded", "Left Handed", "Zurdo", "Esquerrans"},
-    {"rightHanded", "Right Handed", "Modo Diestros", "Dretans"},
+    {"rightHanded", "Right Handed", "Diestro", "Dretans"},
     {"resetData", "Reset Data", "Borrar datos", "Esborrar dades"},
     {"credits", "Credits", "Créditos", "Crèdits"},
     {"tutorial", "Tutorial", "Tutorial", "Tutorial"},
     {"armory", "Armory", "Armería", "Armeria"},
-    {"continue", "Continue", "Continuar", "Continua"},
+    {"continue", "Continue", "Continuar", "Continuar"},
     {"upgrade", "Upgrade", "Mejorar", "Millorar"},
     {"buy", "Buy", "Comprar", "Comprar"},
     {"upgrade?", "Upgrade?", "¿Mejorar?", "Millorar?"},
@@ -92,12 +95,12 @@ const Entry kEntries[] = {
     {"yes", "YES", "SÍ", "SÍ"},
     {"no", "NO", "NO", "NO"},
     {"loading", "Loading...", "Cargando...", "Carregant..."},
-    {"go", "GO!!", "¡¡YA!!", "SOM-HI!!"},
+    {"go", "GO!!", "¡¡YA!!", "ENDAVANT!!"},
     {"levelcompleted", "LEVEL %d-%d COMPLETED!!", "¡NIVEL %d-%d COMPLETADO!", "NIVELL %d-%d COMPLETAT!!"},
     {"levelcompletedn", "LEVEL %d COMPLETED!!", "¡NIVEL %d COMPLETADO!", "NIVELL %d COMPLETAT!!"},
-    {"resume", "Resume", "Reanudar", "Reprèn"},
-    {"exit", "Exit", "Salir", "Surt"},
-    {"retry", "Retry", "Reintentar", "Torna-hi"},
+    {"resume", "Resume", "Reanudar", "Reprendre"},
+    {"exit", "Exit", "Salir", "Sortir"},
+    {"retry", "Retry", "Reintentar", "Tornar-hi"},
     {"next", "Next", "Siguiente", "Següent"},
     {"monstersleft", "Monsters left: %d", "Monstruos restantes: %d", "Monstres restants: %d"},
     {"killboss", "Kill the boss first!", "¡Mata primero al jefe!", "Mata primer el cap!"},

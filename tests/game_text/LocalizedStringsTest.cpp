@@ -217,7 +217,7 @@ TEST_F(LocalizedStringsLanguage, FollowsTheDeviceUntilThePlayerChooses) {
     deviceLanguage("fr_FR.UTF-8");
     EXPECT_EQ(LocalizedStrings::getLocalizedString("resume"), "Resume");
     UserSettings::sharedInstance()->setLanguage("ca");
-    EXPECT_EQ(LocalizedStrings::getLocalizedString("resume"), "Reprèn")
+    EXPECT_EQ(LocalizedStrings::getLocalizedString("resume"), "Reprendre")
         << "a new choice applies to the next text";
     UserSettings::sharedInstance()->setLanguage("es");
     EXPECT_EQ(LocalizedStrings::getLocalizedString("resume"), "Reanudar");
@@ -227,7 +227,7 @@ TEST_F(LocalizedStringsLanguage, AnOverrideTakesThePlaceOfTheSettings) {
     deviceLanguage("es_ES.UTF-8");
     LocalizedStrings::setLanguageOverride("ca");
     EXPECT_EQ(LocalizedStrings::currentLanguage(), "ca");
-    EXPECT_EQ(LocalizedStrings::getLocalizedString("exit"), "Surt");
+    EXPECT_EQ(LocalizedStrings::getLocalizedString("exit"), "Sortir");
     LocalizedStrings::setLanguageOverride("");
     EXPECT_EQ(LocalizedStrings::getLocalizedString("exit"), "Salir");
 }
