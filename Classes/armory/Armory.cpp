@@ -13,6 +13,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -274,6 +275,7 @@ void Armory::loadList(Family family) {
             if ((ownedLevel(family, type) >= 0) != owned) continue;
             lastRowHeight = addRow(family, type, owned, cursor);
             cursor.y -= lastRowHeight + kRowGap;
+            rowPitch_ = lastRowHeight + kRowGap;
         }
     }
     scrollLimit_ = std::floor(std::floor(std::fabs(cursor.y)) + win.height / 2 - lastRowHeight);
@@ -345,8 +347,7 @@ MenuItemSpriteLabel* Armory::addPricedButton(const char* key, int price, MenuIte
     amount->setAnchorPoint(Vec2(1, 0.5f));
     amount->setPosition(barSize.width - kPriceRight, barSize.height / 2);
     bar->addChild(amount);
-    list_->addChild(MenuScroll::createWithItem(button));
-    touchable_.emplace_back(button);
+    addListButton(button);
     return button;
 }
 
@@ -363,9 +364,17 @@ MenuItemSpriteLabel* Armory::addEquipButton(Family family, int type) {
         Sprite::createWithSpriteFrameName("menuButtonEquipSelected.png"),
         [this, family](Ref* b) { equip(family, b); }, caption, kCaptionMargin, kCaptionMargin);
     button->setTag(type);
-    list_->addChild(MenuScroll::createWithItem(button));
-    touchable_.emplace_back(button);
+    addListButton(button);
     return button;
+}
+
+void Armory::addListButton(MenuItemSpriteLabel* button) {
+    MenuScroll* menu = MenuScroll::createWithItem(button);
+    menu->setFocusHook([this](MenuItem* item, bool focused) {
+        if (focused) bringIntoView(item);
+    });
+    list_->addChild(menu);
+    touchable_.emplace_back(button);
 }
 
 void Armory::addChains() {
@@ -402,6 +411,28 @@ void Armory::onTouchMoved(Touch* touch) {
     const float height = Director::getInstance()->getWinSize().height;
     const float y = std::min(std::max(listStartY_ + dy, height), scrollLimit_);
     list_->setPositionY(y);
+    updateTouchableButtons();
+}
+
+// A button the keys or the pad focus is scrolled into view, with a row's
+// room above it under the cover line and below it at the canvas bottom, so
+// the next press up finds its neighbour enabled and the next press down sees
+// it coming. The pointer's hover never scrolls: it would pull the button
+// away from under the pointer.
+void Armory::bringIntoView(MenuItem* item) {
+    if (!list_ || dragging_ || popUpOpen_ || MenuNavigator::getInstance()->isFocusFromPointer()) return;
+    const float height = Director::getInstance()->getWinSize().height;
+    const float coverLine = height / 2 + kCoverLine;
+    const float centre = item->convertToWorldSpace(Vec2(0, 0)).y + item->getContentSize().height / 2;
+    const float highest = coverLine - rowPitch_;
+    const float lowest = std::min(rowPitch_, highest);
+    float dy = 0;
+    if (centre > highest)
+        dy = highest - centre;
+    else if (centre < lowest)
+        dy = lowest - centre;
+    if (dy == 0) return;
+    list_->setPositionY(std::min(std::max(list_->getPositionY() + dy, height), scrollLimit_));
     updateTouchableButtons();
 }
 

@@ -125,6 +125,9 @@ class Armory : public engine::Layer {
     MenuItemSpriteLabel* addEquipButton(Family family, int type);
     MenuItemSpriteLabel* addPricedButton(const char* key, int price, engine::MenuItem::Callback callback,
                                          int type);
+    // Puts a list button alone in its own MenuScroll into the list.
+    void addListButton(MenuItemSpriteLabel* button);
+    void bringIntoView(engine::MenuItem* item);
     void dropTouchable(engine::MenuItem* button);
     void openPopUp(Family family, engine::Ref* button, bool isUpgrade);
     void closePopUp(ArmoryPopUpLayer<Armory>* popUp);
@@ -141,6 +144,7 @@ class Armory : public engine::Layer {
     engine::Sprite* tabBadges_[kFamilies] = {};
     engine::Node* list_ = nullptr;  // child; rebuilt with every tab
     float scrollLimit_ = 0;
+    float rowPitch_ = 0;  // a row and the gap under it
     std::vector<Row> rows_;
     std::vector<engine::RefPtr<engine::MenuItem>> touchable_;
     engine::Vec2 touchStart_;

@@ -27,6 +27,11 @@ MenuScroll* MenuScroll::createWithArray(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
+void MenuScroll::showFocus(MenuItem* item, bool focused) {
+    Menu::showFocus(item, focused);
+    if (item && focusHook_) focusHook_(item, focused);
+}
+
 void MenuScroll::registerWithTouchDispatcher() {
     engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
 }

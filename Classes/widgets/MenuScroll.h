@@ -5,9 +5,15 @@
 //
 // It handles touches at priority 0 without swallowing them, so the scrolling
 // list under it sees the same drag.
+//
+// The list owns the scrolling, so a keyboard or pad focus landing on the
+// button is passed to the list's focus hook, which brings the button into
+// view.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -22,6 +28,10 @@ class MenuScroll : public engine::Menu {
     static MenuScroll* createWithItem(engine::MenuItem* item);
     static MenuScroll* createWithArray(const std::vector<engine::MenuItem*>& items);
 
+    using FocusHook = std::function<void(engine::MenuItem* item, bool focused)>;
+    void setFocusHook(FocusHook hook) { focusHook_ = std::move(hook); }
+    void showFocus(engine::MenuItem* item, bool focused) override;
+
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
@@ -32,4 +42,5 @@ class MenuScroll : public engine::Menu {
   private:
     bool moved_ = false;
     engine::Vec2 touchStart_;
+    FocusHook focusHook_;
 };

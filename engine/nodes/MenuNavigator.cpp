@@ -170,8 +170,8 @@ void MenuNavigator::installFallback() {
         [navigator](const ControlEvent& event) { return navigator->handleControl(event); });
 }
 
-void MenuNavigator::setFocus(Menu* menu, MenuItem* item) {
-    focusFromPointer_ = false;
+void MenuNavigator::setFocus(Menu* menu, MenuItem* item, bool fromPointer) {
+    focusFromPointer_ = fromPointer;
     if (menu == menu_.get() && item == item_.get()) return;
     RefPtr<Menu> oldMenu = menu_;
     RefPtr<MenuItem> oldItem = item_;
@@ -234,8 +234,7 @@ bool MenuNavigator::hover(Vec2 worldPoint) {
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             auto* item = dynamic_cast<MenuItem*>(*child);
             if (!usable(*menu, item) || !worldRect(item).containsPoint(worldPoint)) continue;
-            setFocus(*menu, item);
-            focusFromPointer_ = true;
+            setFocus(*menu, item, true);
             return true;
         }
     }

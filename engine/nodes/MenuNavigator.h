@@ -74,6 +74,9 @@ class MenuNavigator : public TouchDelegate {
     void clearFocus();
     Menu* getFocusedMenu() const { return menu_.get(); }
     MenuItem* getFocusedItem() const { return item_.get(); }
+    // True while the focus is one the pointer's hovering gave (already true
+    // inside the showFocus that the hover causes).
+    bool isFocusFromPointer() const { return focusFromPointer_; }
 
     // Called by Menu when it leaves the running scene.
     void menuExited(Menu* menu);
@@ -93,7 +96,7 @@ class MenuNavigator : public TouchDelegate {
     // empty when no menu can take commands. `fresh` tells that the focus was
     // just set.
     std::vector<Menu*> prepare(bool& fresh);
-    void setFocus(Menu* menu, MenuItem* item);
+    void setFocus(Menu* menu, MenuItem* item, bool fromPointer = false);
     bool handleStick(const ControlEvent& event);
 
     RefPtr<Menu> menu_;

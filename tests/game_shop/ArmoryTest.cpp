@@ -13,6 +13,7 @@
 #include "board/Gameboard.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/MenuNavigator.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game_shop/ShopFixture.h"
@@ -298,6 +299,64 @@ TEST_F(ArmoryTest, TheListScrollsOnlyPastTheThresholdAndWithinItsLimits) {
     // Choosing the shown tab again builds it afresh, at the top.
     chooseTab(Family::Weapon);
     EXPECT_FLOAT_EQ(armory()->listContainer()->getPositionY(), top);
+}
+
+// The keys reach every list button: the list scrolls the focused one into
+// view, so it is never under the cover or below the canvas, and the way back
+// up finds each button again and then the tabs. The pointer's hover scrolls
+// nothing.
+TEST_F(ArmoryTest, TheKeysWalkTheWholeListAndTheListFollowsTheFocus) {
+    using Direction = engine::MenuNavigator::Direction;
+    engine::MenuNavigator* keys = engine::MenuNavigator::getInstance();
+    keys->clearFocus();
+    const float coverLine = win().height / 2 + Armory::kCoverLine;
+    auto focusedInView = [&] {
+        engine::MenuItem* item = keys->getFocusedItem();
+        if (!item) return ::testing::AssertionFailure() << "no focus";
+        const float bottom = item->convertToWorldSpace(engine::Vec2()).y;
+        const float top = bottom + item->getContentSize().height;
+        if (!item->isEnabled() || bottom < 0 || top > coverLine + item->getContentSize().height / 2)
+            return ::testing::AssertionFailure() << "focused button at " << bottom << ".." << top;
+        return ::testing::AssertionSuccess();
+    };
+    auto inList = [&] {
+        return keys->getFocusedMenu() && keys->getFocusedMenu()->getParent() == armory()->listContainer();
+    };
+    // From the first focus down to the list's last row.
+    engine::MenuItem* lastBuy = row(rowTypes().back()).buy;
+    std::vector<engine::MenuItem*> seen;
+    for (int press = 0; press < 20 && keys->getFocusedItem() != lastBuy; ++press) {
+        keys->move(Direction::Down);
+        step(1);
+        if (!inList()) continue;
+        EXPECT_TRUE(focusedInView()) << "press " << press;
+        seen.push_back(keys->getFocusedItem());
+    }
+    ASSERT_EQ(keys->getFocusedItem(), lastBuy);
+    ASSERT_GE(seen.size(), rowTypes().size());
+    const Armory::Row& first = row(rowTypes().front());
+    EXPECT_TRUE(seen.front() == first.upgrade || seen.front() == first.equip);
+    EXPECT_GT(armory()->listContainer()->getPositionY(), win().height);
+    screenshot("armory_keys_last_row");
+    // Back up: every button seen on the way down comes back in view, then the tabs.
+    for (auto it = seen.rbegin() + 1; it != seen.rend(); ++it) {
+        keys->move(Direction::Up);
+        step(1);
+        EXPECT_EQ(keys->getFocusedItem(), *it);
+        EXPECT_TRUE(focusedInView());
+    }
+    keys->move(Direction::Up);
+    EXPECT_EQ(keys->getFocusedMenu(), armory()->tabsMenu());
+    EXPECT_FLOAT_EQ(armory()->listContainer()->getPositionY(), win().height);
+
+    // Hovering the lowest visible button leaves the list where it is.
+    armory()->listContainer()->setPositionY(win().height);
+    keys->clearFocus();
+    engine::MenuItem* low = row(rowTypes()[2]).buy;
+    keys->hover(centreOf(low));
+    EXPECT_EQ(keys->getFocusedItem(), low);
+    EXPECT_FLOAT_EQ(armory()->listContainer()->getPositionY(), win().height);
+    keys->clearFocus();
 }
 
 TEST_F(ArmoryTest, WhileThePopUpIsOpenNothingElseReactsAndASecondYesBuysOnce) {
