@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "audio/AudioEngine.h"
+#include "board/BoardDim.h"
 #include "board/Gameboard.h"
 #include "board/GameboardText.h"
 #include "bridges/AdsHandler.h"
@@ -52,7 +53,7 @@ void Gameboard::showDialogSentence() {
     if (overlayLayer_) {
         overlayLayer_->removeAllChildren();
     } else {
-        overlayLayer_ = LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height);
+        overlayLayer_ = BoardDim::create(Color4B(0, 0, 0, 150));
         hud_->addChild(overlayLayer_, kOverlayZ);
     }
     const std::vector<std::string>& dialogs = levelData_->dialogs;

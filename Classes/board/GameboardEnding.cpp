@@ -9,6 +9,7 @@
 
 #include "app/ScreenGraph.h"
 #include "audio/AudioEngine.h"
+#include "board/BoardDim.h"
 #include "board/Gameboard.h"
 #include "board/GameboardText.h"
 #include "bridges/AdsHandler.h"
@@ -76,7 +77,6 @@ void Gameboard::showEndingGame(LevelOutcome outcome) {
     GameCenterHandler::reportScore(settings->totalMonstersKilled(), GameCenterHandler::kMonstersKilled);
 
     const Vec2 c = centre();
-    const Size win = Director::getInstance()->getWinSize();
     if (outcome != LevelOutcomeWon) {
         announcementLabel_->setString(
             gameboardtext::text(outcome == LevelOutcomePlayerDied ? "youdied" : "dontkillhuman"));
@@ -86,7 +86,7 @@ void Gameboard::showEndingGame(LevelOutcome outcome) {
         announcementLabel_->setScale(0.1f);
         announcementLabel_->runAction(ScaleTo::create(kPop, 1.f));
         hud_->addChild(announcementLabel_.get(), 3002);
-        overlayLayer_ = LayerColor::create(Color4B(50, 0, 0, 150), win.width, win.height);
+        overlayLayer_ = BoardDim::create(Color4B(50, 0, 0, 150));
         hud_->addChild(overlayLayer_, kOverlayZ);
         if (Sprite* blood = popIn("finalBlood.png", c)) hud_->addChild(blood, 3000);
         if (Sprite* over = popIn("gameOver.png", Vec2(c.x, c.y + 180))) hud_->addChild(over, 3001);
@@ -95,7 +95,7 @@ void Gameboard::showEndingGame(LevelOutcome outcome) {
     } else {
         settings->setMaxLevelCompleted(stage_ * LevelData::kLevelsPerStage + level_ + 1);
         GameCenterHandler::reportScore(settings->totalLevelsCompleted(), GameCenterHandler::kLevelsCompleted);
-        overlayLayer_ = LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height);
+        overlayLayer_ = BoardDim::create(Color4B(0, 0, 0, 150));
         hud_->addChild(overlayLayer_, kOverlayZ);
         starsObtained_ = LevelRules::starsFor(rules_.playerHealth(), rules_.playerMaxHealth());
         settings->setStarsForLevel(stage_, level_, starsObtained_);

@@ -63,9 +63,14 @@ ShaderProgram* LayerColor::defaultShaderProgram() const {
     return ShaderCache::getInstance()->getProgram(ShaderCache::kPositionColor);
 }
 
+Rect LayerColor::getFillArea() const {
+    if (fillArea_.size.width > 0 && fillArea_.size.height > 0) return fillArea_;
+    return Rect(0, 0, contentSize_.width, contentSize_.height);
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& m) {
-    float w = contentSize_.width, h = contentSize_.height;
-    if (w <= 0 || h <= 0) return;
+    const Rect area = getFillArea();
+    if (area.size.width <= 0 || area.size.height <= 0) return;
     if (displayedOpacity_ == 0 && blend_ == BlendFunc::kAlphaPremultiplied) return;  // draws nothing
     Quad* q = renderer.allocateQuads(nullptr, program_.get(), blend_, 1);
     if (!q) return;
@@ -73,7 +78,9 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& m) {
     auto mul = [a](unsigned c) { return std::uint8_t((c * a + 127) / 255); };
     Vertex v{0, 0, mul(displayedColor_.r), mul(displayedColor_.g), mul(displayedColor_.b), std::uint8_t(a),
              0, 0};
-    const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    const float x0 = area.origin.x, y0 = area.origin.y;
+    const float x1 = x0 + area.size.width, y1 = y0 + area.size.height;
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     Vertex* out[4] = {&q->bl, &q->br, &q->tl, &q->tr};
     for (int i = 0; i < 4; ++i) {
         *out[i] = v;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/nodes/Drawable.h"
 #include "engine/scene/Layer.h"
 
@@ -27,10 +28,20 @@ class LayerColor : public Layer, public Drawable {
     void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
 
+    // The rectangle the colour fills, in the layer's own coordinates. By
+    // default (an empty rectangle) it is the content rectangle; a dimmer that
+    // must reach past the canvas (a window wider than the canvas it keeps)
+    // fills more while its children and touches keep the content rectangle.
+    void setFillArea(Rect area) { fillArea_ = area; }
+    Rect getFillArea() const;
+
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
   protected:
     ShaderProgram* defaultShaderProgram() const override;
+
+  private:
+    Rect fillArea_;
 };
 
 }  // namespace engine

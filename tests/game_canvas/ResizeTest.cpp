@@ -12,6 +12,7 @@
 #include "app/GameApplication.h"
 #include "app/ScreenGraph.h"
 #include "board/Gameboard.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/platform/PngWriter.h"
 #include "game_app/GameAppFixture.h"
 #include "menus/MainMenu.h"
@@ -143,3 +144,97 @@ TEST_F(ResizeDrawTest, ALevelKeptOnItsCanvasFillsTheWideFrame) {
 }
 
 }  // namespace
+
+// The board's dims (sentences before play, defeat, victory) in a window
+// resized while the level runs: the bands beside the kept canvas darken as
+// much as the canvas does, so the dim reads as one layer over the window.
+// Each frame is drawn again with the dim and with the dim's colour
+// transparent, and the bands' green and blue compared:
+// a dim of alpha 150 keeps about 41 % of them (the defeat's adds red only).
+class ResizeDimTest : public gameapptest::GameAppFixture {
+  protected:
+    // Mean green+blue outside the canvas's viewport (which is centred,
+    // so the read-back's row order does not matter).
+    static double bandBrightness(const gameapptest::Screenshot& shot) {
+        const engine::Rect vp = GLView::getInstance()->getViewportRect();
+        double sum = 0;
+        long count = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                if (x >= vp.origin.x - 2 && x < vp.origin.x + vp.size.width + 2 && y >= vp.origin.y - 2 &&
+                    y < vp.origin.y + vp.size.height + 2)
+                    continue;
+                const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+                sum += p[1] + p[2];
+                ++count;
+            }
+        return count ? sum / count : 0;
+    }
+};
+
+TEST_F(ResizeDimTest, TheBoardsDimsCoverTheBandsOfAResizedWindow) {
+    struct Shape {
+        int width, height;
+    } shapes[] = {{2560, 1080}, {1024, 900}};
+    enum class Moment { Sentences, Defeat, Victory };
+    for (const Shape& shape : shapes) {
+        for (Moment moment : {Moment::Sentences, Moment::Defeat, Moment::Victory}) {
+            const char* name = moment == Moment::Sentences ? "sentences"
+                               : moment == Moment::Defeat  ? "defeat"
+                                                           : "victory";
+            SCOPED_TRACE(testing::Message() << name << " at " << shape.width << "x" << shape.height);
+            engine::GLContext* context = gameapptest::glContext(shape.width, shape.height);
+            ASSERT_NE(context, nullptr);
+            engine::Director::resetForTests();
+            GLView::resetForTests();
+            GLView::getInstance()->setFrameSize(960, 640);
+            UserSettings::sharedInstance()->setIntroShown(true);
+            GameApplication app;
+            ASSERT_TRUE(app.applicationDidFinishLaunching());
+            drawFrames();
+            open(ScreenId::Gameboard, {0, 0});
+            auto* board = running()->screenAs<Gameboard>();
+            ASSERT_NE(board, nullptr);
+            step(30);
+            GLView::getInstance()->setFrameSize(static_cast<float>(shape.width),
+                                                static_cast<float>(shape.height));
+            app.applicationDidChangeFrameSize();
+            ASSERT_EQ(GLView::getInstance()->getResolutionPolicy(), ResolutionPolicy::ShowAll);
+            if (moment != Moment::Sentences) {
+                while (board->getState() == StateDialog) board->nextDialog(nullptr);
+                board->showEndingGame(moment == Moment::Defeat ? LevelOutcomePlayerDied : LevelOutcomeWon);
+                step(framesFor(1.f));
+            }
+            step(1);
+            engine::LayerColor* dim = board->getOverlayLayer();
+            ASSERT_NE(dim, nullptr);
+            EXPECT_EQ(dim->getContentSize(), win()) << "children are laid out on the canvas";
+
+            const std::string shotName = std::string("canvas_dim_") + name + "_" +
+                                         std::to_string(shape.width) + "x" + std::to_string(shape.height);
+            const gameapptest::Screenshot dimmed = gameapptest::writeScreenshot(context, shotName);
+            ASSERT_TRUE(dimmed.written);
+            // The dim's own pictures (the victory's stone reaches into the
+            // top band) are hidden for the comparison.
+            for (engine::Node* child : dim->getChildren()) child->setVisible(false);
+            auto draw = [&] {
+                engine::Renderer::getInstance()->drawScene(director()->getRunningScene());
+                gameapptest::Screenshot shot;
+                EXPECT_TRUE(context->readFramebuffer(shot.rgba, shot.width, shot.height));
+                return shot;
+            };
+            const gameapptest::Screenshot dimmedBare = draw();
+            const std::uint8_t opacity = dim->getOpacity();
+            dim->setOpacity(0);
+            const gameapptest::Screenshot clear = draw();
+            dim->setOpacity(opacity);
+            for (engine::Node* child : dim->getChildren()) child->setVisible(true);
+
+            const double without = bandBrightness(clear);
+            ASSERT_GT(without, 20.0) << "the bands show the backdrop";
+            const double ratio = bandBrightness(dimmedBare) / without;
+            EXPECT_LT(ratio, 0.6) << "the bands are not dimmed, see " << shotName;
+            EXPECT_GT(ratio, 0.3) << "the bands are darker than the dim";
+        }
+    }
+}
