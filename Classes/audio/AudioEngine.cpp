@@ -75,7 +75,11 @@ void AudioEngine::resumeBackgroundMusic() {
 
 bool AudioEngine::startScreenAudio(const std::string& music, const std::vector<std::string>& effects,
                                    bool keepSharedMusic) {
-    if (keepSharedMusic && currentBackgroundMusicIs(music)) return false;
+    // A shared track is kept only while it still plays (or music is off): a
+    // menu that stopped it on the way to a level that then failed to load
+    // would otherwise come back silent.
+    const bool stillOn = output()->isBackgroundMusicPlaying() || !UserSettings::sharedInstance()->playBGM();
+    if (keepSharedMusic && currentBackgroundMusicIs(music) && stillOn) return false;
     unloadAllFXSounds();
     setBackgroundMusic(music);
     preloadBackgroundMusic();

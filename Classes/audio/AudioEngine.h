@@ -45,8 +45,9 @@ class AudioEngine : public engine::Ref {
     void resumeBackgroundMusic();  // the app is back: resumes a paused track if music is on
 
     // The audio a screen starts when it opens. With keepSharedMusic, when the
-    // screen's track is already the current one nothing happens and false is
-    // returned, so the music goes on across screens that share it. Otherwise
+    // screen's track is already the current one and still playing (or music
+    // is off) nothing happens and false is returned, so the music goes on
+    // across screens that share it. Otherwise
     // the previous screen's effects are unloaded, the track is made current,
     // preloaded and played, the screen's effects are preloaded, and true is
     // returned.

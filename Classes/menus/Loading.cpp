@@ -7,7 +7,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "menus/MainMenu.h"
 #include "text/LocalizedStrings.h"
 
 using namespace engine;
@@ -58,7 +57,7 @@ void Loading::loadGameboard() {
     Scene* board = ScreenGraph::build(ScreenId::Gameboard, {stage_, level_});
     if (!board) {
         logWarning(kTag, "no game board for stage %d, level %d: back to the main menu", stage_, level_);
-        board = MainMenu::scene();
+        board = ScreenGraph::build(ScreenId::MainMenu);
     }
     director->replaceScene(board);
 }

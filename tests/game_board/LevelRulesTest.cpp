@@ -147,7 +147,9 @@ TEST_F(LevelRulesTest, EndConditions) {
         if (c.allFinished && !c.escapedDamage) rules.creatureKilled(false, false, 10);
         run.frames(rules, 1);
         EXPECT_EQ(run.ended, c.ended);
-        if (c.ended) EXPECT_EQ(run.outcome, c.outcome);
+        if (c.ended) {
+            EXPECT_EQ(run.outcome, c.outcome);
+        }
     }
 }
 

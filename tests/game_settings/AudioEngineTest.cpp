@@ -55,6 +55,19 @@ TEST_F(AudioEngineTest, MenuMusicKeepsPlayingAcrossMenusAndALevelStartsItsOwn) {
     EXPECT_TRUE(audio.playing);
 }
 
+// A menu stops its track on the way to a level; when the level cannot be
+// loaded the main menu comes back with the same track name, and must play it
+// again rather than keep a silence.
+TEST_F(AudioEngineTest, AStoppedSharedTrackStartsAgainWhenItsScreenReturns) {
+    sound()->startScreenAudio("bgm_mainMenu.ogg", kMenuEffects);
+    sound()->stopBackgroundMusic();
+    audio.take();
+    EXPECT_TRUE(sound()->startScreenAudio("bgm_mainMenu.ogg", kMenuEffects));
+    EXPECT_TRUE(audio.playing);
+    EXPECT_EQ(audio.track, "bgm_mainMenu.ogg");
+    EXPECT_EQ(sound()->preloadedEffects(), kMenuEffects);
+}
+
 TEST_F(AudioEngineTest, APlayingTrackIsNeverRestartedOrReplaced) {
     sound()->setBackgroundMusic("bgm_mainMenu.ogg");
     sound()->playBackgroundMusic();
