@@ -49,6 +49,8 @@ Table builtIn() {
         {"more options", [](const ScreenArgs&) { return MoreOptions::scene(); }},
         {"the key bindings", [](const ScreenArgs&) { return KeyBindingsScreen::scene(); }},
         {"the scores", [](const ScreenArgs&) { return Scores::scene(); }},
+        {"the gamepad bindings",
+         [](const ScreenArgs&) { return KeyBindingsScreen::scene(InputDevice::Pad); }},
     }};
 }
 

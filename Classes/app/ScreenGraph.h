@@ -32,8 +32,9 @@ enum class ScreenId {
     MoreOptions,
     KeyBindings,
     Scores,
+    PadBindings,
 };
-constexpr int kScreenCount = static_cast<int>(ScreenId::Scores) + 1;
+constexpr int kScreenCount = static_cast<int>(ScreenId::PadBindings) + 1;
 
 // What a screen is opened with: the level address, for the screens that take
 // one ((-1, -1) endless mode, (-2, -2) a tutorial opened from a menu).

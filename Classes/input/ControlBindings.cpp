@@ -73,6 +73,14 @@ bool ControlBindings::isReservedKey(const std::string& name) {
     return name == "Escape" || name == "F11" || name == "Return" || name == "AC Back";
 }
 
+bool ControlBindings::isReservedPadControl(const std::string& name) {
+    return name == "b" || name == "back" || name == "guide";
+}
+
+bool ControlBindings::isReserved(InputDevice device, const std::string& name) {
+    return device == InputDevice::Key ? isReservedKey(name) : isReservedPadControl(name);
+}
+
 ControlBindings ControlBindings::defaults() {
     ControlBindings b;
     auto set = [&b](ControlAction a, std::array<std::string, kSlots> keys,
@@ -121,7 +129,7 @@ ControlBindings::BindResult ControlBindings::bind(ControlAction action, InputDev
         return BindResult::Bound;
     }
     if (!usableName(name)) return BindResult::Invalid;
-    if (device == InputDevice::Key && isReservedKey(name)) return BindResult::Reserved;
+    if (isReserved(device, name)) return BindResult::Reserved;
     if (target == name) return BindResult::Bound;
     if (std::optional<ControlAction> other = actionFor(device, name)) {
         if (holder) *holder = *other;
@@ -191,7 +199,8 @@ ControlBindings ControlBindings::fromText(const std::string& text) {
                 std::optional<std::string> name;
                 if (key || pad) name = unescape(input.substr(4));
                 const std::size_t d = key ? 0 : 1;
-                if (!name || !usableName(*name) || used[d] >= kSlots || (key && isReservedKey(*name))) {
+                if (!name || !usableName(*name) || used[d] >= kSlots ||
+                    isReserved(key ? InputDevice::Key : InputDevice::Pad, *name)) {
                     damaged = true;
                     break;
                 }

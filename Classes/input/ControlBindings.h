@@ -13,7 +13,8 @@
 //
 // Mouse buttons are not bound here: left fires, right throws the special
 // weapon, middle calls the special skill. Escape, F11 and Return stay the
-// window's and the menus' keys and cannot be bound.
+// window's and the menus' keys, and the pad's B, Back and Guide buttons the
+// menus' and the system's: none of them can be bound.
 #pragma once
 
 #include <array>
@@ -60,6 +61,8 @@ class ControlBindings {
                     ControlAction* holder = nullptr);
 
     static bool isReservedKey(const std::string& name);
+    static bool isReservedPadControl(const std::string& name);
+    static bool isReserved(InputDevice device, const std::string& name);
 
     bool operator==(const ControlBindings& other) const { return slots_ == other.slots_; }
 

@@ -1,7 +1,8 @@
-// KeyBindingsScreen: the keyboard's bindings editor (see KeyBindingsScreen.h).
+// KeyBindingsScreen: the keyboard's and the gamepad's bindings editor (see KeyBindingsScreen.h).
 #include "menus/KeyBindingsScreen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "audio/AudioEngine.h"
@@ -32,6 +33,8 @@ constexpr const char* kEmpty = "-";
 constexpr float kCaptionMargin = 12.f;
 constexpr float kNameRoom = 330.f;  // points an action's name may take
 constexpr float kMessageScale = 0.8f;
+// A trigger pulled this far counts as pressed, as in play.
+constexpr float kTriggerPress = 0.5f;
 
 // The text table's key for each action's name, in ControlAction order.
 constexpr const char* kNameKeys[kControlActionCount] = {"aimup", "aimdown",       "aimleft",      "aimright",
@@ -63,20 +66,65 @@ MenuItemSpriteLabel* button(const Frames& frame, const std::string& caption, Men
 
 }  // namespace
 
-KeyBindingsScreen* KeyBindingsScreen::create() {
-    return createAutoreleased<KeyBindingsScreen>();
+KeyBindingsScreen* KeyBindingsScreen::create(InputDevice device) {
+    return createAutoreleased<KeyBindingsScreen>(device);
 }
 
-Scene* KeyBindingsScreen::scene() {
-    return ScreenScene::create(ScreenId::KeyBindings, create());
+Scene* KeyBindingsScreen::scene(InputDevice device) {
+    return ScreenScene::create(device == InputDevice::Key ? ScreenId::KeyBindings : ScreenId::PadBindings,
+                               create(device));
+}
+
+std::vector<ControlAction> KeyBindingsScreen::actionsOf(InputDevice device) {
+    if (device == InputDevice::Pad)
+        return {ControlAction::Fire, ControlAction::SpecialWeapon, ControlAction::SpecialSkill,
+                ControlAction::Pause};
+    std::vector<ControlAction> all;
+    for (int a = 0; a < kControlActionCount; ++a) all.push_back(static_cast<ControlAction>(a));
+    return all;
+}
+
+std::string KeyBindingsScreen::displayName(InputDevice device, const std::string& name) {
+    if (device == InputDevice::Key || name.empty()) return name;
+    // The face buttons by their letters, the rest as pads print them; the
+    // d-pad's directions are words of the text table.
+    static const struct {
+        const char* name;
+        const char* shown;
+    } kPrinted[] = {{"a", "A"},
+                    {"b", "B"},
+                    {"x", "X"},
+                    {"y", "Y"},
+                    {"back", "Back"},
+                    {"start", "Start"},
+                    {"guide", "Guide"},
+                    {"leftstick", "LS"},
+                    {"rightstick", "RS"},
+                    {"leftshoulder", "LB"},
+                    {"rightshoulder", "RB"},
+                    {"lefttrigger", "LT"},
+                    {"righttrigger", "RT"}};
+    for (const auto& p : kPrinted)
+        if (name == p.name) return p.shown;
+    static const struct {
+        const char* name;
+        const char* key;
+    } kDpad[] = {
+        {"dpup", "dpadup"}, {"dpdown", "dpaddown"}, {"dpleft", "dpadleft"}, {"dpright", "dpadright"}};
+    for (const auto& d : kDpad)
+        if (name == d.name) return text(d.key);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
 }
 
 KeyBindingsScreen::~KeyBindingsScreen() {
     endCapture();
 }
 
-bool KeyBindingsScreen::init() {
+bool KeyBindingsScreen::init(InputDevice device) {
     if (!Layer::init()) return false;
+    device_ = device;
     bindings_ = ControlBindings::load();
     BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
     showMenu();
@@ -103,9 +151,11 @@ void KeyBindingsScreen::showMenu() {
     // The rows from the top; the name column ends where the keys begin.
     const float top = 190.f;
     float slotWidth = 0;
-    for (int a = 0; a < kControlActionCount; ++a) {
-        const auto action = static_cast<ControlAction>(a);
-        const float y = top - kRowStep * static_cast<float>(a);
+    const std::vector<ControlAction> rows = actionsOf(device_);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const ControlAction action = rows[row];
+        const int a = static_cast<int>(action);
+        const float y = top - kRowStep * static_cast<float>(row);
         for (int s = 0; s < ControlBindings::kSlots; ++s) {
             MenuItemSpriteLabel* slot =
                 button(kMini, kEmpty, [this, action, s](Ref*) { beginCapture(action, s); });
@@ -158,8 +208,8 @@ void KeyBindingsScreen::refresh() {
             MenuItemSpriteLabel* slot = slots_[static_cast<std::size_t>(a)][static_cast<std::size_t>(s)];
             if (!slot) continue;
             const bool waiting = capturing_ && static_cast<int>(captureAction_) == a && captureSlot_ == s;
-            const std::string& name = bindings_.name(static_cast<ControlAction>(a), InputDevice::Key, s);
-            slot->setText(waiting ? kWaiting : name.empty() ? kEmpty : name);
+            const std::string& name = bindings_.name(static_cast<ControlAction>(a), device_, s);
+            slot->setText(waiting ? kWaiting : name.empty() ? kEmpty : displayName(device_, name));
         }
 }
 
@@ -171,18 +221,40 @@ void KeyBindingsScreen::beginCapture(ControlAction action, int slot) {
     if (left_) return;
     AudioEngine::sharedInstance()->playFXSound(kButtonSound);
     if (!capturing_) {
-        // The next key is this screen's, before the menus' keys and the back key.
-        previousHook_ = ControlInput::setHook([this](const ControlEvent& event) {
-            if (event.device != ControlEvent::Device::Keyboard) return false;
-            if (event.kind == ControlEvent::Kind::Pressed && !event.repeat) keyPressed(event.name);
-            return true;
-        });
+        // The next key (or pad button) is this screen's, before the menus'
+        // keys and the back key.
+        previousHook_ =
+            ControlInput::setHook([this](const ControlEvent& event) { return handleCaptured(event); });
     }
     capturing_ = true;
     captureAction_ = action;
     captureSlot_ = slot;
-    say(format(text("keypress"), text(kNameKeys[static_cast<int>(action)])));
+    say(format(text(device_ == InputDevice::Key ? "keypress" : "padpress"),
+               text(kNameKeys[static_cast<int>(action)])));
     refresh();
+}
+
+bool KeyBindingsScreen::handleCaptured(const ControlEvent& event) {
+    const bool press = event.kind == ControlEvent::Kind::Pressed && !event.repeat;
+    switch (event.device) {
+        case ControlEvent::Device::Mouse:
+            return false;
+        case ControlEvent::Device::Keyboard:
+            // On the pad's screen the keyboard can still give up or clear.
+            if (press && (device_ == InputDevice::Key || event.name == "Escape" ||
+                          event.name == "Backspace" || event.name == "Delete"))
+                keyPressed(event.name);
+            return true;
+        case ControlEvent::Device::Gamepad:
+            if (device_ != InputDevice::Pad) return false;
+            if (press) padPressed(event.name);
+            // Triggers are axes; the sticks move nothing while waiting.
+            if (event.kind == ControlEvent::Kind::Axis && event.value >= kTriggerPress &&
+                (event.name == "lefttrigger" || event.name == "righttrigger"))
+                padPressed(event.name);
+            return true;
+    }
+    return false;
 }
 
 void KeyBindingsScreen::endCapture() {
@@ -195,14 +267,35 @@ void KeyBindingsScreen::endCapture() {
 bool KeyBindingsScreen::keyPressed(const std::string& name) {
     if (!capturing_ || name.empty()) return false;
     if (name == "Escape") {
-        endCapture();
-        say("");
-        refresh();
-        return true;
+        cancelCapture();
+    } else if (name == "Backspace" || name == "Delete") {
+        bindCaptured("");
+    } else if (device_ == InputDevice::Key) {
+        bindCaptured(name);
     }
-    const std::string bound = name == "Backspace" || name == "Delete" ? std::string() : name;
+    return true;
+}
+
+bool KeyBindingsScreen::padPressed(const std::string& name) {
+    if (!capturing_ || name.empty() || device_ != InputDevice::Pad) return false;
+    // The pad's back buttons give up, as Escape does.
+    if (name == "b" || name == "back")
+        cancelCapture();
+    else
+        bindCaptured(name);
+    return true;
+}
+
+void KeyBindingsScreen::cancelCapture() {
+    endCapture();
+    say("");
+    refresh();
+}
+
+void KeyBindingsScreen::bindCaptured(const std::string& name) {
+    const std::string shown = displayName(device_, name);
     ControlAction holder = captureAction_;
-    switch (bindings_.bind(captureAction_, InputDevice::Key, captureSlot_, bound, &holder)) {
+    switch (bindings_.bind(captureAction_, device_, captureSlot_, name, &holder)) {
         case ControlBindings::BindResult::Bound:
             bindings_.save();
             endCapture();
@@ -210,25 +303,32 @@ bool KeyBindingsScreen::keyPressed(const std::string& name) {
             AudioEngine::sharedInstance()->playFXSound(kButtonSound);
             break;
         case ControlBindings::BindResult::InUse:
-            // Still waiting: the player picks another key.
-            say(format(text("keyinuse"), name, text(kNameKeys[static_cast<int>(holder)])));
+            // Still waiting: the player picks another one.
+            say(format(text("keyinuse"), shown, text(kNameKeys[static_cast<int>(holder)])));
             break;
         case ControlBindings::BindResult::Reserved:
-            say(format(text("keyreserved"), name));
+            say(format(text("keyreserved"), shown));
             break;
         case ControlBindings::BindResult::Invalid:
-            logWarning(kTag, "the key \"%s\" cannot be bound", name.c_str());
+            logWarning(kTag, "\"%s\" cannot be bound", name.c_str());
             break;
     }
     refresh();
-    return true;
 }
 
 void KeyBindingsScreen::restoreDefaults() {
     if (left_) return;
     AudioEngine::sharedInstance()->playFXSound(kButtonSound);
     endCapture();
-    bindings_ = ControlBindings::defaults();
+    // Only this screen's device: the other's bindings stay as the player made them.
+    const ControlBindings defaults = ControlBindings::defaults();
+    for (int a = 0; a < kControlActionCount; ++a)
+        for (int s = 0; s < ControlBindings::kSlots; ++s)
+            bindings_.bind(static_cast<ControlAction>(a), device_, s, "");
+    for (int a = 0; a < kControlActionCount; ++a)
+        for (int s = 0; s < ControlBindings::kSlots; ++s)
+            bindings_.bind(static_cast<ControlAction>(a), device_, s,
+                           defaults.name(static_cast<ControlAction>(a), device_, s));
     bindings_.save();
     say(text("keysaved"));
     refresh();

@@ -160,19 +160,22 @@ void MoreOptions::showMenu() {
         AudioEngine::sharedInstance()->playFXSound(kButtonSound);
         leaveFor(ScreenId::KeyBindings);
     });
+    gamepad_ = button(kWide, text("gamepad"), [this](Ref*) {
+        AudioEngine::sharedInstance()->playFXSound(kButtonSound);
+        leaveFor(ScreenId::PadBindings);
+    });
 
-    // The switches in two columns under the bars, the keyboard below them.
-    MenuItem* grid[] = {window_, aimAssist_, rumble_, reduced_};
+    // The switches in two columns under the bars, the keyboard's and the
+    // gamepad's bindings in a third row.
+    MenuItem* grid[] = {window_, aimAssist_, rumble_, reduced_, keyboard_, gamepad_};
     const Size wide = window_->getContentSize();
     const float columnX = (wide.width + kColumnGap) / 2;
     const float top = barY[1] - cy - kBarHeight / 2 - 3 * kRowGap - wide.height / 2;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         grid[i]->setPosition(i % 2 == 0 ? -columnX : columnX,
                              top - static_cast<float>(i / 2) * (wide.height + kRowGap));
         items.push_back(grid[i]);
     }
-    keyboard_->setPosition(0, top - 2 * (wide.height + kRowGap));
-    items.push_back(keyboard_);
 
     optionsMenu_ = MenuWithSpritesAndLabels::createWithArray(items);
     optionsMenu_->setPosition(cx, cy);
@@ -200,7 +203,7 @@ void MoreOptions::leaveFor(ScreenId target) {
     music_ = sounds_ = nullptr;
     for (MenuItem*& step : steps_) step = nullptr;
     window_ = aimAssist_ = rumble_ = reduced_ = nullptr;
-    keyboard_ = nullptr;
+    keyboard_ = gamepad_ = nullptr;
     RenderCaches::purgeUnused();
     Director::getInstance()->replaceScene(next);
 }

@@ -3,7 +3,7 @@
 // down and a step up button; the settings' switches still mute), the window
 // (full screen or windowed, as F11 does), the gamepad's aim assist and
 // rumble, reduced effects (comfort: faint flashes, a still shake hint) and
-// the way to the keyboard's bindings. Every change is stored at once; the
+// the ways to the keyboard's and the gamepad's bindings. Every change is stored at once; the
 // back button and the back key return to the settings screen.
 #pragma once
 
@@ -44,6 +44,7 @@ class MoreOptions : public engine::Layer {
     engine::MenuItemToggle* rumbleToggle() const { return rumble_; }
     engine::MenuItemToggle* reducedEffectsToggle() const { return reduced_; }
     engine::MenuItem* keyboardButton() const { return keyboard_; }
+    engine::MenuItem* gamepadButton() const { return gamepad_; }
 
   private:
     void showMenu();
@@ -59,5 +60,6 @@ class MoreOptions : public engine::Layer {
     engine::MenuItemToggle* rumble_ = nullptr;
     engine::MenuItemToggle* reduced_ = nullptr;
     engine::MenuItem* keyboard_ = nullptr;
+    engine::MenuItem* gamepad_ = nullptr;
     bool left_ = false;
 };

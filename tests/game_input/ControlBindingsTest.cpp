@@ -46,6 +46,12 @@ TEST_F(ControlBindingsTest, AKeyUsedTwiceOrReservedIsRefusedAndNothingChanges) {
     // The same key on a pad name is another device: no clash.
     EXPECT_EQ(b.bind(ControlAction::Pause, InputDevice::Pad, 1, "a", &holder), Result::InUse);
     EXPECT_EQ(b.bind(ControlAction::Pause, InputDevice::Key, 1, "a"), Result::Bound);
+    // The pad's back buttons and its system button are the menus' and the system's.
+    for (const char* kept : {"b", "back", "guide"})
+        EXPECT_EQ(b.bind(ControlAction::Fire, InputDevice::Pad, 1, kept), Result::Reserved) << kept;
+    EXPECT_EQ(b.bind(ControlAction::Fire, InputDevice::Pad, 1, "leftshoulder"), Result::Bound);
+    EXPECT_EQ(b.bind(ControlAction::Pause, InputDevice::Pad, 0, "leftshoulder", &holder), Result::InUse);
+    EXPECT_EQ(holder, ControlAction::Fire);
 }
 
 TEST_F(ControlBindingsTest, ADamagedEntryFallsBackToItsDefaultsWithALogLine) {
@@ -53,7 +59,8 @@ TEST_F(ControlBindingsTest, ADamagedEntryFallsBackToItsDefaultsWithALogLine) {
         const char* text;
         const char* logged;  // a piece of the warning, or null for none
         ControlAction action;
-        const char* key;  // the key the action then has in its first slot
+        const char* key;  // the key (or pad control) the action then has in its first slot
+        InputDevice device = InputDevice::Key;
     };
     const Case cases[] = {
         {"fire=key:X", nullptr, ControlAction::Fire, "X"},
@@ -66,6 +73,11 @@ TEST_F(ControlBindingsTest, ADamagedEntryFallsBackToItsDefaultsWithALogLine) {
         // Two actions holding one key: nothing of the text is kept.
         {"fire=key:X;pause=key:X", "two actions", ControlAction::Fire, "Space"},
         {"\x01garbage", "names no action", ControlAction::Pause, "P"},
+        {"specialskill=pad:leftshoulder", nullptr, ControlAction::SpecialSkill, "leftshoulder",
+         InputDevice::Pad},
+        {"pause=pad:guide", "damaged", ControlAction::Pause, "start", InputDevice::Pad},
+        {"fire=pad:b|key:Space", "damaged", ControlAction::Fire, "righttrigger", InputDevice::Pad},
+        {"fire=pad:x", "two actions", ControlAction::Fire, "righttrigger", InputDevice::Pad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -73,7 +85,7 @@ TEST_F(ControlBindingsTest, ADamagedEntryFallsBackToItsDefaultsWithALogLine) {
         UserSettings::resetForTests();
         testsupport::LogCapture log;
         const ControlBindings b = ControlBindings::load();
-        EXPECT_EQ(b.name(c.action, InputDevice::Key, 0), c.key);
+        EXPECT_EQ(b.name(c.action, c.device, 0), c.key);
         if (c.logged)
             EXPECT_TRUE(log.hasWarning({"ControlBindings", c.logged}));
         else

@@ -52,6 +52,22 @@ bool press(const std::string& name) {
     return used;
 }
 
+// A pad button pressed and let go, or a trigger pulled and let go, as the host delivers them.
+bool pressPad(const std::string& name) {
+    ControlEvent e;
+    e.device = ControlEvent::Device::Gamepad;
+    e.name = name;
+    e.deviceId = 3;
+    const bool trigger = name == "lefttrigger" || name == "righttrigger";
+    e.kind = trigger ? ControlEvent::Kind::Axis : ControlEvent::Kind::Pressed;
+    e.value = trigger ? 0.8f : 1.f;
+    const bool used = ControlInput::deliver(e);
+    e.kind = trigger ? ControlEvent::Kind::Axis : ControlEvent::Kind::Released;
+    e.value = 0.f;
+    ControlInput::deliver(e);
+    return used;
+}
+
 class MoreOptionsTest : public ShopFixture {
   protected:
     void SetUp() override {
@@ -72,6 +88,12 @@ class MoreOptionsTest : public ShopFixture {
     void openKeys() {
         tapItem(more()->keyboardButton());
         step(1);
+        ASSERT_NE(keys(), nullptr);
+    }
+    void openPad() {
+        tapItem(more()->gamepadButton());
+        step(1);
+        ASSERT_EQ(runningId(), ScreenId::PadBindings);
         ASSERT_NE(keys(), nullptr);
     }
 };
@@ -200,6 +222,9 @@ TEST_F(MoreOptionsTest, TheKeyboardFocusReachesEveryButtonOfTheNewScreens) {
     EXPECT_EQ(reachAll({more()->backMenu(), more()->optionsMenu()}), 0u) << "more options";
     openKeys();
     EXPECT_EQ(reachAll({keys()->backMenu(), keys()->bindingsMenu()}), 0u) << "key bindings";
+    open(ScreenId::MoreOptions);
+    openPad();
+    EXPECT_EQ(reachAll({keys()->backMenu(), keys()->bindingsMenu()}), 0u) << "gamepad bindings";
 }
 
 TEST_F(MoreOptionsTest, KeysAreBoundByKeyEventsAndAKeyUsedTwiceOrKeptIsRefusedWithALine) {
@@ -249,6 +274,77 @@ TEST_F(MoreOptionsTest, KeysAreBoundByKeyEventsAndAKeyUsedTwiceOrKeptIsRefusedWi
     tapItem(keys()->defaultsButton());
     EXPECT_EQ(ControlBindings::load(), ControlBindings::defaults());
     EXPECT_EQ(keys()->slotButton(ControlAction::Fire, 1)->getLabel()->getString(), "J");
+    EXPECT_TRUE(backKey());
+    step(1);
+    EXPECT_EQ(runningId(), ScreenId::MoreOptions);
+}
+
+TEST_F(MoreOptionsTest, PadButtonsAreBoundByPadEventsAndAButtonUsedTwiceOrKeptIsRefusedWithALine) {
+    // Keys of the player's own, which the pad's screen leaves alone.
+    ControlBindings own = ControlBindings::defaults();
+    ASSERT_EQ(own.bind(ControlAction::Fire, InputDevice::Key, 1, "G"), ControlBindings::BindResult::Bound);
+    own.save();
+    openPad();
+    KeyBindingsScreen* screen = keys();
+    EXPECT_EQ(screen->nameLabel(ControlAction::AimUp), nullptr) << "the stick and the d-pad aim";
+    ASSERT_NE(screen->slotButton(ControlAction::Pause, 1), nullptr);
+    EXPECT_EQ(screen->slotButton(ControlAction::Fire, 0)->getLabel()->getString(), "RT");
+    EXPECT_EQ(screen->slotButton(ControlAction::Pause, 0)->getLabel()->getString(), "Start");
+
+    // Fire's second button becomes LB.
+    tapItem(screen->slotButton(ControlAction::Fire, 1));
+    ASSERT_TRUE(screen->isCapturing());
+    EXPECT_EQ(screen->messageLabel()->getString(),
+              "Press a gamepad button for \"Fire\"\nB cancels, Backspace clears");
+    EXPECT_TRUE(pressPad("leftshoulder"));
+    EXPECT_FALSE(screen->isCapturing());
+    EXPECT_EQ(screen->slotButton(ControlAction::Fire, 1)->getLabel()->getString(), "LB");
+    EXPECT_EQ(ControlBindings::load().actionFor(InputDevice::Pad, "leftshoulder"), ControlAction::Fire);
+
+    struct Refusal {
+        const char* control;
+        std::string line;
+    };
+    const Refusal refusals[] = {
+        {"y", "Y is already used for \"Special skill\""},
+        {"lefttrigger", "LT is already used for \"Special weapon\""},  // a trigger, pulled
+        {"dpup", "D-pad up is already used for \"Aim up\""},
+        {"guide", "Guide belongs to the window and the menus"},
+    };
+    tapItem(screen->slotButton(ControlAction::Pause, 1));
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.control);
+        EXPECT_TRUE(pressPad(r.control));
+        EXPECT_EQ(screen->messageLabel()->getString(), r.line);
+        EXPECT_TRUE(screen->isCapturing()) << "still waiting for a usable button";
+    }
+    // The stick moves nothing while waiting; B gives up and stays on the screen.
+    ControlEvent stick;
+    stick.device = ControlEvent::Device::Gamepad;
+    stick.kind = ControlEvent::Kind::Axis;
+    stick.name = "leftx";
+    stick.value = 1.f;
+    EXPECT_TRUE(ControlInput::deliver(stick));
+    EXPECT_TRUE(screen->isCapturing());
+    EXPECT_TRUE(pressPad("b"));
+    EXPECT_FALSE(screen->isCapturing());
+    EXPECT_EQ(runningId(), ScreenId::PadBindings);
+    EXPECT_EQ(ControlBindings::load().name(ControlAction::Pause, InputDevice::Pad, 1), "");
+    // Backspace on the keyboard empties a pad slot.
+    tapItem(screen->slotButton(ControlAction::SpecialSkill, 1));
+    EXPECT_TRUE(press("Backspace"));
+    EXPECT_EQ(screen->slotButton(ControlAction::SpecialSkill, 1)->getLabel()->getString(), "-");
+
+    restart();
+    EXPECT_EQ(ControlBindings::load().name(ControlAction::Fire, InputDevice::Pad, 1), "leftshoulder");
+    EXPECT_EQ(ControlBindings::load().name(ControlAction::SpecialSkill, InputDevice::Pad, 1), "");
+    open(ScreenId::PadBindings);
+    EXPECT_EQ(keys()->slotButton(ControlAction::Fire, 1)->getLabel()->getString(), "LB");
+    tapItem(keys()->defaultsButton());
+    const ControlBindings after = ControlBindings::load();
+    EXPECT_EQ(after.name(ControlAction::Fire, InputDevice::Pad, 1), "a");
+    EXPECT_EQ(after.name(ControlAction::SpecialSkill, InputDevice::Pad, 1), "rightshoulder");
+    EXPECT_EQ(after.name(ControlAction::Fire, InputDevice::Key, 1), "G") << "the keys are not the pad's";
     EXPECT_TRUE(backKey());
     step(1);
     EXPECT_EQ(runningId(), ScreenId::MoreOptions);

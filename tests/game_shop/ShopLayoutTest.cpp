@@ -183,6 +183,22 @@ TEST_P(ShopLayout, EveryScreenAndPopUpFitsInEveryLanguage) {
         }
         picture("key_bindings", language, true);
         keys->keyPressed("Escape");
+        // The pad's buttons, waiting for one (its two-line prompt).
+        open(ScreenId::PadBindings);
+        KeyBindingsScreen* pad = screen<KeyBindingsScreen>();
+        ASSERT_NE(pad, nullptr);
+        pad->beginCapture(ControlAction::SpecialWeapon, 1);
+        checkLayout("pad bindings");
+        for (ControlAction a : KeyBindingsScreen::actionsOf(InputDevice::Pad)) {
+            const Rect name = worldBox(pad->nameLabel(a));
+            EXPECT_GE(name.minX(), worldBox(pad->backMenu()->getChildren().front()).maxX())
+                << pad->nameLabel(a)->getString();
+            EXPECT_LE(name.maxX(), worldBox(pad->slotButton(a, 0)).minX());
+        }
+        EXPECT_GE(worldBox(pad->messageLabel()).minY(),
+                  worldBox(pad->slotButton(ControlAction::Fire, 0)).maxY() - kSlack);
+        picture("pad_bindings", language, true);
+        pad->padPressed("b");
         for (const char* board : {GameCenterHandler::kMonstersKilled, GameCenterHandler::kStarsObtained,
                                   GameCenterHandler::kLevelsCompleted})
             for (int i = 1; i <= 8; ++i)

@@ -96,6 +96,8 @@ const std::map<std::string, std::vector<std::string>>& fontsByKey() {
              "specialweapon", "specialskill", "pause",         "keypress",    "keyinuse",     "keyreserved",
              "keysaved",      "scores",       "scoreskilled",  "scoresstars", "scoreslevels", "scoresbest",
              "scoresnone"});
+        // the gamepad's bindings: its button, its prompt and the d-pad's directions
+        put({"buttonsFont"}, {"gamepad", "padpress", "dpadup", "dpaddown", "dpadleft", "dpadright"});
         // captions of big buttons: mode menu, share, Armory list
         put({"buttonsBigFont"},
             {"normalmode", "endlessmode", "getcoins", "sharefb", "upgrade", "buy", "equip"});

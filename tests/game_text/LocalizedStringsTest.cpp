@@ -42,7 +42,7 @@ int lineBreaks(const std::string& text) {
 
 TEST(LocalizedStringsTable, EveryKeyHasThreeLanguagesWithTheSamePlaceholdersAndLines) {
     const auto& keys = LocalizedStrings::keys();
-    ASSERT_EQ(keys.size(), 118u);
+    ASSERT_EQ(keys.size(), 124u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "a key appears twice";
     EXPECT_EQ(LocalizedStrings::languages(), (std::vector<std::string>{"en", "es", "ca"}));
 
@@ -155,7 +155,7 @@ TEST(LocalizedStringsTable, UnknownKeysAndLanguagesGiveEmptyTextReportedOnce) {
     EXPECT_TRUE(log.hasWarning({"play", "fr"}));
     // A failed lookup leaves the table as it was.
     EXPECT_EQ(LocalizedStrings::getLocalizedString("play", "es"), "JUGAR");
-    EXPECT_EQ(LocalizedStrings::keys().size(), 118u);
+    EXPECT_EQ(LocalizedStrings::keys().size(), 124u);
 }
 
 // The current language comes from the settings store, which follows the
