@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "board/Gameboard.h"
+#include "board/LevelRules.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/runtime/Director.h"
 #include "hud/HeadUpDisplay.h"
+#include "level/LevelData.h"
 #include "monsters/Monster.h"
+#include "monsters/MonsterType.h"
 #include "presentation/SpriteOrderZ.h"
 #include "weapons/SpecialSkill.h"
 #include "weapons/SpecialWeapon.h"
@@ -50,6 +53,34 @@ bool isHeavy(const Monster& m) {
     return m.getMaxHealth() >= 300;
 }
 
+// A target counts as clear of people when its middle is this many spreads of
+// the aim (on top of the impact picture) from every innocent: about one shot
+// in forty strays that far on one axis.
+constexpr float kClearSpreads = 2.f;
+// Points creatures walk between two beats of an automatic weapon.
+constexpr float kStepSlack = 8.f;
+// Seconds to hold fire on a target an innocent stands by before looking for
+// another.
+constexpr float kBlockedPatience = 0.4f;
+
+// The air strike: worth calling on this many creatures at once, or on fewer
+// when they are the last of the level or the player is hurt this much.
+constexpr int kStrikeCrowd = 5;
+constexpr int kStrikeFewest = 2;
+constexpr float kStrikeHurt = 0.5f;     // fraction of health left
+constexpr int kStrikeLastSeconds = 15;  // of a survival level
+
+bool levelSendsPeople(const Gameboard& board) {
+    const LevelData* level = board.levelData();
+    if (board.isEndlessMode()) return board.isEndlessHumans();
+    if (level->crisalida || level->hasChrysalisItem) return true;
+    for (const MonsterEntry& e : level->monstersType)
+        if (e.type == MonsterTypeHuman && e.count > 0) return true;
+    for (const ScheduledMonster& e : level->bossesType)
+        if (e.type == MonsterTypeHuman) return true;
+    return false;
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(std::uint64_t seed) : AutoPlayer(seed, AimModel{}) {}
@@ -74,10 +105,13 @@ float AutoPlayer::gaussian() {
     return std::sqrt(-2.f * std::log(u1)) * std::cos(6.2831853f * u2);
 }
 
-Monster* AutoPlayer::pickTarget(Gameboard& board) const {
+Monster* AutoPlayer::pickTarget(Gameboard& board, float spread) const {
     const float width = engine::Director::getInstance()->getWinSize().width;
+    // A careful player takes a creature it can shoot without an innocent in
+    // the way, and follows one next to a person only when there is no other.
     Monster* best = nullptr;
-    float bestX = -1e9f;
+    Monster* bestClear = nullptr;
+    float bestX = -1e9f, bestClearX = -1e9f;
     for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
         if (m->isDead() || m->isHuman() || m->isRuneProtected()) continue;
         const Rect box = m->getSprite()->getBoundingBox();
@@ -91,20 +125,33 @@ Monster* AutoPlayer::pickTarget(Gameboard& board) const {
             bestX = score;
             best = m.get();
         }
+        if (score > bestClearX && !innocentInFront(board, figure, m.get(), kClearSpreads * spread)) {
+            bestClearX = score;
+            bestClear = m.get();
+        }
     }
-    return best;
+    return bestClear ? bestClear : best;
 }
 
-bool AutoPlayer::innocentInFront(Gameboard& board, Vec2 point, const Monster* target) const {
-    // A shot takes the front-most body under it: an innocent standing lower
-    // that covers the point would take it instead.
+bool AutoPlayer::innocentInFront(Gameboard& board, Vec2 point, const Monster* target, float margin) const {
+    // The shot takes the front-most body under its whole impact picture, not
+    // under one point: an innocent whose body comes within half the picture
+    // of the point may take it, in front of the target or behind a miss. A
+    // few points more cover the creatures' step before an automatic weapon's
+    // next beat.
+    Vec2 half(kStepSlack, kStepSlack);
+    if (const engine::Sprite* shot = board.getShotSprite()) {
+        const Rect area = shot->getBoundingBox();
+        half.x += area.size.width / 2;
+        half.y += area.size.height / 2;
+    }
     for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
         if (m->isDead() || !m->isHuman() || m.get() == target) continue;
         Rect box = m->getSprite()->getBoundingBox();
-        box.origin.x -= 12;
-        box.origin.y -= 12;
-        box.size.width += 24;
-        box.size.height += 24;
+        box.origin.x -= half.x + margin;
+        box.origin.y -= half.y + margin;
+        box.size.width += 2 * (half.x + margin);
+        box.size.height += 2 * (half.y + margin);
         if (box.containsPoint(point)) return true;
     }
     return false;
@@ -131,26 +178,49 @@ void AutoPlayer::releaseAll(Gameboard& board) {
     }
 }
 
+// The strike is once a level: it is called as soon as it does more than a
+// few shots would (a crowd, a big creature in sight), or on the last
+// creatures of the level or when the player is badly hurt, rather than kept
+// until the level is over. It reaches the whole band, so never with an
+// innocent on the board, and a burning one, whose flames stay, never on a
+// level that sends people (they may walk into the fire).
+bool AutoPlayer::strikePays(Gameboard& board, int crowd, bool heavyInSight, bool anyInnocent) const {
+    SpecialSkill* skill = board.getSpecialSkill();
+    if (!skill || skill->getUses() <= 0 || skill->isBusy() || anyInnocent || crowd == 0) return false;
+    if (skill->getFireDuration() > 0.f && levelSendsPeople(board)) return false;
+    if (crowd >= kStrikeCrowd || heavyInSight) return true;
+    if (crowd < kStrikeFewest) return false;
+    const LevelRules& rules = board.rules();
+    if (rules.playerMaxHealth() > 0 &&
+        static_cast<float>(rules.playerHealth()) < kStrikeHurt * static_cast<float>(rules.playerMaxHealth()))
+        return true;
+    if (rules.normalBag()) return rules.monstersToSpawn() - rules.monstersFinished() <= crowd;
+    if (rules.bossMode()) return rules.bossesSpawned() >= rules.bossesTotal();
+    return rules.timed() && rules.timeLeftShown() <= kStrikeLastSeconds;
+}
+
 void AutoPlayer::useSpecials(Gameboard& board) {
     if (specialCooldown_ > 0.f) return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     bool anyInnocent = false;
     int crowd = 0;
     Monster* heavy = nullptr;
+    bool heavyInSight = false;
     for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
         if (m->isDead()) continue;
         if (m->isHuman()) {
             anyInnocent = true;
             continue;
         }
+        const Rect box = m->getSprite()->getBoundingBox();
+        if (box.origin.x + box.size.width <= 0.f || box.origin.x >= win.width) continue;  // not in sight
         ++crowd;
-        if (isHeavy(*m) && m->getSprite()->getPositionX() > win.width * 0.25f) heavy = m.get();
+        if (!isHeavy(*m)) continue;
+        heavyInSight = true;
+        if (m->getSprite()->getPositionX() > win.width * 0.25f) heavy = m.get();
     }
 
-    // The air strike reaches the whole band: only with no innocent on the board.
-    SpecialSkill* skill = board.getSpecialSkill();
-    if (skill && skill->getUses() > 0 && !skill->isBusy() && !anyInnocent &&
-        (crowd >= 8 || (heavy && heavy->getSprite()->getPositionX() > win.width * 0.55f))) {
+    if (strikePays(board, crowd, heavyInSight, anyInnocent)) {
         board.actionButtonPressed(ActionButtonSpecialSkill);
         board.actionButtonReleased(ActionButtonSpecialSkill);
         specialCooldown_ = 1.f;
@@ -161,7 +231,7 @@ void AutoPlayer::useSpecials(Gameboard& board) {
     if (!special || special->getAmmunition() <= 0 || special->isBusy()) return;
     if (special->affectsAll() && anyInnocent) return;
     Monster* target = heavy;
-    if (!target && crowd >= 4) target = pickTarget(board);
+    if (!target && crowd >= 4) target = pickTarget(board, 0.f);
     if (!target) return;
     const Vec2 point = centreOf(*target);
     const float reach = special->getRadius() + 100.f;  // the throw scatters
@@ -241,19 +311,21 @@ void AutoPlayer::play(Gameboard& board, float dt) {
     for (const engine::RefPtr<Monster>& m : board.getMonsters())
         if (m.get() == target_ && !m->isDead()) stillThere = true;
     Weapon* weapon = board.getWeapon();
-    if (!stillThere) {
+    float spread = model_.error;
+    if (board.levelData()->darkLevel) spread *= model_.darkFactor;
+    if (board.levelData()->playerPoisoned) spread *= model_.poisonFactor;
+    if (!stillThere || blocked_ > kBlockedPatience) {
         releaseAll(board);
-        target_ = pickTarget(board);
-        waited_ = 0.f;
+        const Monster* previous = stillThere ? target_ : nullptr;
+        target_ = pickTarget(board, spread);
+        blocked_ = 0.f;
+        if (target_ != previous) waited_ = 0.f;
         if (!target_) {
             idleSeconds_ += dt;
             return;
         }
     }
     const Monster* target = target_;
-    float spread = model_.error;
-    if (board.levelData()->darkLevel) spread *= model_.darkFactor;
-    if (board.levelData()->playerPoisoned) spread *= model_.poisonFactor;
     const Vec2 centre = centreOf(*target);
 
     if (waited_ < model_.reaction) {
@@ -262,10 +334,12 @@ void AutoPlayer::play(Gameboard& board, float dt) {
         return;
     }
     const Vec2 point(centre.x + gaussian() * spread, centre.y + gaussian() * spread);
-    if (innocentInFront(board, point, target)) {
+    if (innocentInFront(board, point, target, 0.f)) {
         releaseAll(board);
+        blocked_ += dt;
         return;
     }
+    blocked_ = 0.f;
     aimAt(board, point);
     if (weapon->isReloading()) {
         releaseAll(board);

@@ -3,8 +3,8 @@
 // and released — so nothing in the board knows it is there. It confirms the
 // sentences, picks the creature nearest the right edge, aims at it with a
 // reaction time and an error that grows in darkness and under poison, holds
-// its fire when an innocent stands in front, and calls the special weapon
-// and skill when they pay and hurt no innocent. Seeded: the same seed on the
+// its fire when an innocent stands near the shot, and calls the special
+// weapon and skill when they pay and hurt no innocent. Seeded: the same seed on the
 // same level gives the same game.
 #pragma once
 
@@ -51,8 +51,13 @@ class AutoPlayer {
     std::uint32_t next();
     float uniform();  // [0, 1)
     float gaussian();
-    Monster* pickTarget(Gameboard& board) const;
-    bool innocentInFront(Gameboard& board, engine::Vec2 point, const Monster* target) const;
+    // The creature nearest the player that is clear of innocents by the
+    // aim's spread, else the nearest; null when none is in sight.
+    Monster* pickTarget(Gameboard& board, float spread) const;
+    // Whether a shot at point could take an innocent: one stands within the
+    // impact picture's reach of it, plus margin.
+    bool innocentInFront(Gameboard& board, engine::Vec2 point, const Monster* target, float margin) const;
+    bool strikePays(Gameboard& board, int crowd, bool heavyInSight, bool anyInnocent) const;
     bool innocentNear(Gameboard& board, engine::Vec2 point, float radius) const;
     void aimAt(Gameboard& board, engine::Vec2 point);
     void useSpecials(Gameboard& board);
@@ -66,6 +71,7 @@ class AutoPlayer {
     AimModel model_;
     std::uint64_t state_;
     float waited_ = 0.f;    // since the current target was picked, or the sentence shown
+    float blocked_ = 0.f;   // holding fire on the target for an innocent in the way
     float sinceTap_ = 1.f;  // since the last press of the shoot button
     const Monster* target_ = nullptr;
     engine::Vec2 aim_;
