@@ -7,12 +7,21 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bridges/JavaCalls.h"
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/platform/JavaBridge.h"
 
 namespace {
 
-constexpr const char* kTag = "GameCenter";
+constexpr const char* kTag = GameCenterHandler::kTag;
+constexpr const char* kSignInMethod = "authenticateLocalUser";
+constexpr const char* kReportMethod = "reportScore";
+
+GameCenterHandler::Service& currentService() {
+    static GameCenterHandler::Service service = GameCenterHandler::platformService();
+    return service;
+}
 constexpr const char* kBestPrefix = "LEADERBOARD_BEST_";
 constexpr const char* kHistoryPrefix = "LEADERBOARD_HISTORY_";
 
@@ -50,12 +59,35 @@ std::vector<GameCenterHandler::Entry> readHistory(const std::string& id, const s
 
 }  // namespace
 
+GameCenterHandler::Service GameCenterHandler::platformService() {
+#ifdef __ANDROID__
+    return Service::JavaSide;
+#else
+    return Service::None;
+#endif
+}
+
+GameCenterHandler::Service GameCenterHandler::service() {
+    return currentService();
+}
+
+void GameCenterHandler::setService(Service service) {
+    currentService() = service;
+}
+
 void GameCenterHandler::authenticateLocalUser() {
+    if (service() == Service::JavaSide) {
+        engine::JavaBridge::callStaticVoidMethod(kActivityClassPath, kSignInMethod, kTag);
+        return;
+    }
     engine::logDebug(kTag, "no leaderboard service; the scores are kept on this machine");
 }
 
 void GameCenterHandler::reportScore(int score, const char* leaderboard) {
     reportScoreAt(score, leaderboard, static_cast<long long>(std::time(nullptr)));
+    if (service() == Service::JavaSide && leaderboard && score >= 0)
+        engine::JavaBridge::callStaticVoidMethodIntString(kActivityClassPath, kReportMethod, score,
+                                                          leaderboard, kTag);
 }
 
 GameCenterHandler::Board GameCenterHandler::localBoard(const char* leaderboard) {

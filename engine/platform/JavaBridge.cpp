@@ -200,6 +200,26 @@ bool JavaBridge::callStaticVoidMethod(const char* classPath, const char* methodN
     return !threw;
 }
 
+bool JavaBridge::callStaticVoidMethodIntString(const char* classPath, const char* methodName, int number,
+                                               const std::string& text, const char* tag) {
+    JavaMethod method;
+    if (!getStaticMethodInfo(method, classPath, methodName, "(ILjava/lang/String;)V", tag)) return false;
+    JNIEnv* env = method.env;
+    jstring argument = env->NewStringUTF(text.c_str());
+    if (!argument || clearException(env)) {
+        logDebug(tag, "cannot pass \"%s\" to %s.%s", text.c_str(), classPath, methodName);
+        if (argument) env->DeleteLocalRef(argument);
+        method.release();
+        return false;
+    }
+    env->CallStaticVoidMethod(method.classID, method.methodID, static_cast<jint>(number), argument);
+    const bool threw = clearException(env);
+    if (threw) logDebug(tag, "%s.%s threw a Java exception", classPath, methodName);
+    env->DeleteLocalRef(argument);
+    method.release();
+    return !threw;
+}
+
 std::string JavaBridge::callStaticStringMethod(const char* classPath, const char* methodName,
                                                const char* tag) {
     JavaMethod method;
@@ -265,6 +285,11 @@ bool JavaBridge::getStaticMethodInfo(JavaMethod& method, const char*, const char
     return false;
 }
 bool JavaBridge::callStaticVoidMethod(const char*, const char*, const char* tag) {
+    notBuiltIn(tag);
+    return false;
+}
+bool JavaBridge::callStaticVoidMethodIntString(const char*, const char*, int, const std::string&,
+                                               const char* tag) {
     notBuiltIn(tag);
     return false;
 }

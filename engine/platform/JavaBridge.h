@@ -63,6 +63,10 @@ class JavaBridge {
     // Calls a static method without arguments; false when it could not be called.
     static bool callStaticVoidMethod(const char* classPath, const char* methodName,
                                      const char* tag = kDefaultTag);
+    // Calls a static "(ILjava/lang/String;)V" method with a number and a
+    // text (modified UTF-8, as JNI takes it); false when it could not be called.
+    static bool callStaticVoidMethodIntString(const char* classPath, const char* methodName, int number,
+                                              const std::string& text, const char* tag = kDefaultTag);
     // Calls a static "()Ljava/lang/String;" method and copies its result; ""
     // when it could not be called or returned null.
     static std::string callStaticStringMethod(const char* classPath, const char* methodName,

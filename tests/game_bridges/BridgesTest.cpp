@@ -1,6 +1,7 @@
-// The game's platform bridges: the banner calls and the language query into
-// the Java side (first with no VM, then on a real VM without and with the
-// activity class), the leaderboard calls, and the device language.
+// The game's platform bridges: the banner calls, the language query and a
+// phone's leaderboard calls into the Java side (first with no VM, then on a
+// real VM without and with the activity class), the desktop's leaderboards
+// kept on this machine, and the device language.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,13 +56,34 @@ TEST(BridgesWithoutVm, BannerCallsLogAndDoNothing) {
     expectOneDebugLine(log, kLanguageCallTag, why);
 }
 
+// A store of the test's own, never the player's, open while it lives.
+class ScratchStore {
+  public:
+    ScratchStore()
+        : path_(std::filesystem::temp_directory_path() /
+                ("hs_bridges_scores_" + std::to_string(::getpid()) + ".db")) {
+        remove();
+        opened_ = engine::KeyValueStore::getInstance()->open(path_.string());
+    }
+    ~ScratchStore() {
+        engine::KeyValueStore::getInstance()->close();
+        remove();
+    }
+    bool opened() const { return opened_; }
+
+  private:
+    void remove() const {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + suffix);
+    }
+    std::filesystem::path path_;
+    bool opened_ = false;
+};
+
 TEST(GameCenterHandler, SignInAndScoresAreKeptQuietlyOnThisMachine) {
-    // A store of this test's own, never the player's.
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("hs_bridges_scores_" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    engine::KeyValueStore* kv = engine::KeyValueStore::getInstance();
-    ASSERT_TRUE(kv->open(path.string()));
+    EXPECT_EQ(GameCenterHandler::platformService(), GameCenterHandler::Service::None) << "a desktop build";
+    EXPECT_EQ(GameCenterHandler::service(), GameCenterHandler::Service::None);
+    ScratchStore store;
+    ASSERT_TRUE(store.opened());
     LogCapture log;
     GameCenterHandler::authenticateLocalUser();
     GameCenterHandler::reportScore(1234, GameCenterHandler::kMonstersKilled);
@@ -78,8 +100,6 @@ TEST(GameCenterHandler, SignInAndScoresAreKeptQuietlyOnThisMachine) {
     EXPECT_EQ(GameCenterHandler::kMonstersKilled, std::string("MRTH_HOLLOWSTRIKE_MONSTERSKILLED"));
     EXPECT_EQ(GameCenterHandler::kLevelsCompleted, std::string("MRTH_HOLLOWSTRIKE_LEVELS_COMPLETED"));
     EXPECT_EQ(GameCenterHandler::kStarsObtained, std::string("MRTH_HOLLOWSTRIKE_STARS_OBTAINED"));
-    kv->close();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 TEST(PlatformIndependentFunctions, LanguageCodes) {
@@ -145,6 +165,28 @@ class BridgesOnJvm : public ::testing::Test {
         env->DeleteLocalRef(cls);
     }
     static bool exceptionPending() { return JavaBridge::getEnv()->ExceptionCheck(); }
+    static std::string text(const char* field) {
+        JNIEnv* env = JavaBridge::getEnv();
+        jclass cls = env->FindClass(kActivity);
+        auto value = static_cast<jstring>(
+            env->GetStaticObjectField(cls, env->GetStaticFieldID(cls, field, "Ljava/lang/String;")));
+        std::string copy;
+        if (value) {
+            const char* chars = env->GetStringUTFChars(value, nullptr);
+            copy = chars;
+            env->ReleaseStringUTFChars(value, chars);
+            env->DeleteLocalRef(value);
+        }
+        env->DeleteLocalRef(cls);
+        return copy;
+    }
+};
+
+// A phone's leaderboards for the length of a test.
+class PhoneLeaderboards {
+  public:
+    PhoneLeaderboards() { GameCenterHandler::setService(GameCenterHandler::Service::JavaSide); }
+    ~PhoneLeaderboards() { GameCenterHandler::setService(GameCenterHandler::platformService()); }
 };
 
 TEST_F(BridgesOnJvm, WithoutTheActivityClassTheCallsLogAndChangeNothing) {
@@ -160,6 +202,54 @@ TEST_F(BridgesOnJvm, WithoutTheActivityClassTheCallsLogAndChangeNothing) {
     LogCapture log;
     EXPECT_EQ(getLanguageJNI(), "");
     expectOneDebugLine(log, kLanguageCallTag, line);
+}
+
+TEST_F(BridgesOnJvm, WithoutTheActivityClassAPhonesScoresAreStillKeptHere) {
+    if (std::filesystem::exists(installedClass())) GTEST_SKIP() << "the activity class is installed already";
+    ScratchStore store;
+    ASSERT_TRUE(store.opened());
+    PhoneLeaderboards phone;
+    const std::string line = std::string("Failed to find class of ") + kActivity;
+    {
+        LogCapture log;
+        GameCenterHandler::authenticateLocalUser();
+        expectOneDebugLine(log, GameCenterHandler::kTag, line);
+    }
+    LogCapture log;
+    GameCenterHandler::reportScore(77, GameCenterHandler::kStarsObtained);
+    expectOneDebugLine(log, GameCenterHandler::kTag, line);
+    EXPECT_FALSE(exceptionPending());
+    EXPECT_EQ(GameCenterHandler::localBoard(GameCenterHandler::kStarsObtained).best, 77);
+}
+
+TEST_F(BridgesOnJvm, APhonesSignInAndScoresReachTheJavaSide) {
+    installActivityClass();
+    ScratchStore store;
+    ASSERT_TRUE(store.opened());
+    PhoneLeaderboards phone;
+    const jint signIns = counter("signIns");
+    const jint reports = counter("reports");
+    LogCapture log;
+    GameCenterHandler::authenticateLocalUser();
+    EXPECT_EQ(counter("signIns"), signIns + 1);
+    for (const char* board : {GameCenterHandler::kMonstersKilled, GameCenterHandler::kLevelsCompleted,
+                              GameCenterHandler::kStarsObtained}) {
+        SCOPED_TRACE(board);
+        GameCenterHandler::reportScore(1234, board);
+        EXPECT_EQ(counter("lastScore"), 1234);
+        EXPECT_EQ(text("lastLeaderboard"), board);
+        EXPECT_EQ(GameCenterHandler::localBoard(board).best, 1234) << "kept here as well";
+    }
+    EXPECT_EQ(counter("reports"), reports + 3);
+    // The same total again goes to the service (which keeps its own best); a
+    // negative one goes nowhere.
+    GameCenterHandler::reportScore(1234, GameCenterHandler::kStarsObtained);
+    GameCenterHandler::reportScore(-5, GameCenterHandler::kStarsObtained);
+    GameCenterHandler::reportScore(9, nullptr);
+    EXPECT_EQ(counter("reports"), reports + 4);
+    EXPECT_EQ(counter("lastScore"), 1234);
+    for (const auto& l : log.lines()) EXPECT_EQ(l.message.find("Failed"), std::string::npos) << l.message;
+    EXPECT_FALSE(exceptionPending());
 }
 
 TEST_F(BridgesOnJvm, WithTheActivityClassTheCallsReachIt) {
