@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <dlfcn.h>
 
 #include <cmath>
@@ -35,7 +34,9 @@ int mixerVolume(float v) {
 // stays open, so SDL's later dlopen gets this same instance with the handler set.
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
+// A page has no ALSA, and a dlopen there aborts it (no dynamic linking).
 void quietAlsa() {
+#ifndef __EMSCRIPTEN__
     static bool done = false;
     if (done) return;
     done = true;
@@ -45,6 +46,7 @@ void quietAlsa() {
     using SetHandler = int (*)(Handler);
     auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set) set(&ignoreAlsaMessage);
+#endif
 }
 
 }  // namespace
