@@ -73,6 +73,7 @@
 #include "engine/scene/Scene.h"
 #include "hud/DarknessOverlay.h"
 #include "hud/HeadUpDisplay.h"
+#include "hud/StainLayer.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterFactory.h"
 #include "presentation/ShadersHandler.h"
@@ -334,7 +335,10 @@ void collect(Node* node, const AffineTransform& parentToCanvas, std::vector<Draw
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collect(children[i], world, out);
-    if (dynamic_cast<DarknessOverlay*>(node)) {
+    if (auto* stains = dynamic_cast<StainLayer*>(node)) {
+        // Each stain as a sprite of its own, the way a program without the layer draws them.
+        for (Node* stain : stains->getStains()) collect(stain, world, out);
+    } else if (dynamic_cast<DarknessOverlay*>(node)) {
         out.push_back({DrawItem::Kind::Darkness, nullptr, BlendFunc::kAlphaPremultiplied, {}});
     } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
         Texture2D* t = sprite->getTexture();
@@ -727,6 +731,10 @@ void runPair(benchmark::State& state, int w, int h, Level level) {
     state.counters["batches"] = double(stats.batches);
     state.counters["quads"] = double(stats.quads);
     state.counters["creatures"] = double(s.game->board()->getMonsters().size());
+    if (const StainLayer* stains = s.game->board()->getHud()->getStainLayer()) {
+        state.counters["stainTilesOpaque"] = double(stains->getOpaqueTileCount());
+        state.counters["stainTilesBlended"] = double(stains->getBlendedTileCount());
+    }
 }
 
 void BoardLogic(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 
@@ -85,13 +86,39 @@ void DarknessOverlay::draw(engine::Renderer& renderer, const engine::AffineTrans
             v.v = ys[i] / h;
         }
     };
-    std::size_t dark = 0, lit = 0;
+    // A canvas shown whole in a window of another shape leaves bands beside
+    // it; no light reaches them, so they are as dark as the darkness.
+    std::vector<Rect> bands;
+    if (!renderer.isDrawingToTarget()) {
+        const Rect shown = engine::GLView::getInstance()->getViewportInPoints();
+        const Rect covered = m.apply(Rect(0, 0, w, h));
+        const float top = std::min(shown.maxY(), covered.maxY()),
+                    bottom = std::max(shown.minY(), covered.minY());
+        auto band = [&](float x0, float y0, float x1, float y1) {
+            if (x1 > x0 && y1 > y0) bands.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        };
+        band(shown.minX(), shown.minY(), std::min(covered.minX(), shown.maxX()), shown.maxY());
+        band(std::max(covered.maxX(), shown.minX()), shown.minY(), shown.maxX(), shown.maxY());
+        const float left = std::max(shown.minX(), covered.minX()),
+                    right = std::min(shown.maxX(), covered.maxX());
+        band(left, shown.minY(), right, bottom);
+        band(left, top, right, shown.maxY());
+    }
+
+    std::size_t dark = bands.size(), lit = 0;
     for (const Run& run : runs) (run.lit ? lit : dark)++;
     if (dark) {
         engine::Quad* q = renderer.allocateQuads(nullptr, colorProgram_.get(), blend_, dark);
-        if (q)
+        if (q) {
             for (const Run& run : runs)
                 if (!run.lit) emit(run, &(q++)->bl);
+            for (const Rect& r : bands) {
+                engine::Vertex* v = &(q++)->bl;
+                const float xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()};
+                const float ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
+                for (int i = 0; i < 4; ++i) v[i] = Vertex{xs[i], ys[i], 0, 0, 0, a, 0, 0};
+            }
+        }
     }
     if (lit) {
         engine::Quad* q = renderer.allocateQuads(target_.get(), program_.get(), blend_, lit);

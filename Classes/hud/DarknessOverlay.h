@@ -3,7 +3,8 @@
 // reaches hold the plain darkness colour, so they are drawn as one untextured
 // quad per run of tiles, and only the tiles under a light are drawn from the
 // target's texture. The picture is the target's, pixel for pixel: outside
-// every light's rectangle the target holds exactly the darkness colour.
+// every light's rectangle the target holds exactly the darkness colour. The
+// darkness reaches every edge of the window, past the canvas if need be.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@ class DarknessOverlay : public engine::Node, public engine::Drawable {
     void setLitRects(std::vector<engine::Rect> rects);
     void draw(engine::Renderer& renderer, const engine::AffineTransform& world) override;
 
-    // Quads of the last draw, by kind (for tests and benchmarks).
+    // Quads of the last draw, by kind (for tests and benchmarks); the dark
+    // ones include the bands beside a canvas shown whole in a wider or taller window.
     std::size_t getDarkQuadCount() const { return darkQuads_; }
     std::size_t getLitQuadCount() const { return litQuads_; }
 

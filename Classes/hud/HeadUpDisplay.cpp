@@ -25,6 +25,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "hud/DarknessOverlay.h"
 #include "hud/HeadUpDisplayDelegate.h"
+#include "hud/StainLayer.h"
 #include "settings/UserSettings.h"
 #include "widgets/LabelWithContainer.h"
 
@@ -105,8 +106,11 @@ bool HeadUpDisplay::init() {
     createOverlays(win);
     layOutControls(win, UserSettings::sharedInstance()->leftHanded());
 
-    crosshair_ =
-        addToBatch("crosshair.png", Vec2(0.5f, 0.5f), Vec2(win.width / 2, win.height / 2), kCrosshairDepth);
+    crosshair_ = Sprite::createWithSpriteFrameName("crosshair.png");
+    crosshair_->setPosition(Vec2(win.width / 2, win.height / 2));
+    addChild(crosshair_, kCrosshairDepth);
+    stainLayer_ = StainLayer::create();
+    if (stainLayer_) addChild(stainLayer_, kBloodstainDepth);
     crosshairLight_ = Sprite::createWithSpriteFrameName("light.png");
     crosshairLight_->setPosition(crosshair_->getPosition());
     const float lightWidth = crosshairLight_->getContentSize().width;
@@ -586,7 +590,13 @@ void HeadUpDisplay::removeLightFromArray(Node* light) {
 void HeadUpDisplay::showBloodstainInPosition(Vec2 point) {
     char name[32];
     std::snprintf(name, sizeof name, "bloodspot%u.png", unsigned(engine::Random::below(kStainPictures) + 1));
-    Sprite* stain = addToBatch(name, Vec2(0.5f, 0.5f), point, kBloodstainDepth);
+    Sprite* stain = Sprite::createWithSpriteFrameName(name);
+    stain->setAnchorPoint(Vec2(0.5f, 0.5f));
+    stain->setPosition(point);
+    if (stainLayer_)
+        stainLayer_->addStain(stain);
+    else
+        addChild(stain, kBloodstainDepth);
     stain->setRotation(float(engine::Random::below(360)));
     stain->setScale(kStainStartScale);
     // Growing stains cannot be wiped yet: they join the list when grown.

@@ -38,6 +38,7 @@ class Touch;
 }  // namespace engine
 
 class DarknessOverlay;
+class StainLayer;
 class HeadUpDisplayDelegate;
 class LabelWithContainer;
 
@@ -50,8 +51,6 @@ class HeadUpDisplay : public engine::Layer {
     static constexpr const char* kFont = "dialogsFont.fnt";
 
     // Depths inside the batch.
-    static constexpr int kCrosshairDepth = 100;
-    static constexpr int kBloodstainDepth = 500;
     static constexpr int kShakeHintDepth = 501;
     static constexpr int kGaugeFillDepth = 999;
     static constexpr int kControlDepth = 1000;
@@ -59,8 +58,11 @@ class HeadUpDisplay : public engine::Layer {
     // Depths on the layer.
     static constexpr int kDarknessDepth = 5;
     static constexpr int kPoisonDepth = 9;
-    static constexpr int kBatchDepth = 10;
-    static constexpr int kTopDepth = 11;  // pause button, counter, information label
+    // The stains cover the crosshair and lie under the rest of the display.
+    static constexpr int kCrosshairDepth = 10;
+    static constexpr int kBloodstainDepth = 11;
+    static constexpr int kBatchDepth = 12;
+    static constexpr int kTopDepth = 13;  // pause button, counter, information label
 
     static constexpr float kShakeThreshold = 1.2f;        // g on any axis
     static constexpr double kShakeSampleInterval = 0.15;  // seconds
@@ -166,6 +168,7 @@ class HeadUpDisplay : public engine::Layer {
     engine::Sprite* getShakeHint() const { return shakeHint_; }
     engine::RenderTexture* getDarknessLayer() const { return darknessLayer_; }
     DarknessOverlay* getDarknessOverlay() const { return darknessOverlay_; }
+    StainLayer* getStainLayer() const { return stainLayer_; }
     std::size_t getLightCount() const { return lights_.size(); }
     std::size_t getBloodstainCount() const { return bloodstains_.size(); }
     bool isShaking() const { return shaking_; }
@@ -214,9 +217,10 @@ class HeadUpDisplay : public engine::Layer {
     DarknessOverlay* darknessOverlay_ = nullptr;  // child of the darkness target
     engine::Sprite* poisonOverlay_ = nullptr;
     engine::Sprite* shakeHint_ = nullptr;
+    StainLayer* stainLayer_ = nullptr;
 
     // Kept by the display: the crosshair light is never in the tree; lights
-    // are also children of the layer, stains of the batch.
+    // are also children of the layer, stains of the stain layer.
     engine::RefPtr<engine::Sprite> crosshairLight_;
     std::vector<engine::RefPtr<engine::Sprite>> lights_;
     std::vector<engine::RefPtr<engine::Sprite>> bloodstains_;

@@ -24,6 +24,16 @@ RenderTexture* RenderTexture::create(int width, int height) {
     return rt;
 }
 
+RenderTexture* RenderTexture::createWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh) {
+    auto* rt = new RenderTexture();
+    if (!rt->initWithPixelSize(pointSize, pixelsWide, pixelsHigh)) {
+        rt->release();
+        return nullptr;
+    }
+    rt->autorelease();
+    return rt;
+}
+
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
@@ -32,17 +42,23 @@ RenderTexture::~RenderTexture() {
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    if (!Node::init()) return false;
     float csf = Director::getInstance()->getContentScaleFactor();
     if (!(csf > 0)) csf = 1.f;
-    pixelsWide_ = int(std::lround(width * csf));
-    pixelsHigh_ = int(std::lround(height * csf));
+    return initWithPixelSize(Size(float(width), float(height)), int(std::lround(width * csf)),
+                             int(std::lround(height * csf)));
+}
+
+bool RenderTexture::initWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh) {
+    if (!Node::init()) return false;
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
     texture_ = Texture2D::createEmpty(pixelsWide_, pixelsHigh_, "render target");
-    if (!texture_) {
-        logWarning("RenderTexture", "size %dx%d points refused", width, height);
+    if (!texture_ || !(pointSize.width > 0) || !(pointSize.height > 0)) {
+        logWarning("RenderTexture", "size %gx%g points (%dx%d pixels) refused", pointSize.width,
+                   pointSize.height, pixelsWide, pixelsHigh);
         return false;
     }
-    sizeInPoints_ = Size(float(width), float(height));
+    sizeInPoints_ = pointSize;
     setContentSize(sizeInPoints_);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     sprite_ = Sprite::createWithTexture(texture_.get());

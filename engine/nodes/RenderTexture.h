@@ -37,9 +37,13 @@ namespace engine {
 class RenderTexture : public Node {
   public:
     static RenderTexture* create(int width, int height);  // points
+    // A target of exactly pixelsWide x pixelsHigh pixels onto which canvas
+    // points [0, pointSize] map (for targets that match the window's pixels).
+    static RenderTexture* createWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh);
     RenderTexture();
     ~RenderTexture() override;
     bool initWithSize(int width, int height);
+    bool initWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh);
 
     void begin();
     void beginWithClear(float r, float g, float b, float a);

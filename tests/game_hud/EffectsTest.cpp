@@ -7,6 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game_hud/HudFixture.h"
+#include "hud/StainLayer.h"
 #include "settings/UserSettings.h"
 #include "support/LogCapture.h"
 
@@ -146,13 +147,9 @@ TEST_F(HudEffects, StainsGrowBeforeTheyCanBeWipedAndGoAfterEightSteps) {
 
 TEST_F(HudEffects, TheStainChosenAndItsTurnComeFromTheRandomSource) {
     engine::Random::script({2, 359});
-    const std::size_t before = hud->getBatchNode()->getChildrenCount();
     hud->showBloodstainInPosition({300, 200});
-    ASSERT_EQ(hud->getBatchNode()->getChildrenCount(), before + 1);
-    engine::Sprite* stain = nullptr;
-    for (engine::Node* n : hud->getBatchNode()->getChildren())
-        if (n->getLocalZOrder() == HeadUpDisplay::kBloodstainDepth) stain = static_cast<engine::Sprite*>(n);
-    ASSERT_NE(stain, nullptr);
+    ASSERT_EQ(hud->getStainLayer()->getStains().size(), 1u);
+    auto* stain = static_cast<engine::Sprite*>(hud->getStainLayer()->getStains().front());
     EXPECT_EQ(stain->getRotation(), 359.f);
     EXPECT_FLOAT_EQ(stain->getScale(), 0.1f);
     EXPECT_EQ(stain->getPosition(), Vec2(300, 200));
@@ -165,11 +162,10 @@ TEST_F(HudEffects, WipingTakesFromEveryStainAndAFaintOneGoesAtOnce) {
     stain({200, 100});
     stain({300, 100});
     ASSERT_EQ(hud->getBloodstainCount(), 3u);
-    // Find the stains through the batch and make one faint, one half-wiped.
+    // Find the stains through their layer and make one faint, one half-wiped.
     std::vector<engine::Sprite*> stains;
-    for (engine::Node* n : hud->getBatchNode()->getChildren())
-        if (n->getLocalZOrder() == HeadUpDisplay::kBloodstainDepth)
-            stains.push_back(static_cast<engine::Sprite*>(n));
+    for (engine::Node* n : hud->getStainLayer()->getStains())
+        stains.push_back(static_cast<engine::Sprite*>(n));
     ASSERT_EQ(stains.size(), 3u);
     stains[0]->setOpacity(20);
     stains[1]->setOpacity(33);

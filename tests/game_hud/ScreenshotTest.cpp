@@ -1,7 +1,8 @@
 // Pictures of the display as a player sees it, written under
 // <build>/screenshots/hud_*.png: both hands at SD and HD, blood stains with
 // the shake hint, and a dark scene with lights. The darkness drawn at its
-// reduced resolution must look the same as at full resolution.
+// reduced resolution must look the same as at full resolution, and the stains
+// composed into their layer the same as drawn one by one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "game_hud/HudFixture.h"
 #include "hud/DarknessOverlay.h"
+#include "hud/StainLayer.h"
 #include "support/LogCapture.h"
 #include "widgets/LabelWithContainer.h"
 
@@ -137,6 +139,61 @@ TEST_P(HudPictures, BloodStainsPoisonAndTheShakeHint) {
     expectNoWarnings(log);
 }
 
+TEST_P(HudPictures, ComposedStainsLookTheSameAsStainsDrawnOneByOne) {
+    testsupport::LogCapture log;
+    startOnBackdrop(hudtest::Equipment());
+    engine::Random::seed(11);
+    // Overlapping stains, one half wiped, one at the edge of the screen, and
+    // a heap of them at one place: the stains let the backdrop show through,
+    // and only heaped up do they hide it.
+    std::vector<Vec2> places = {{0.3f, 0.5f}, {0.38f, 0.55f}, {0.7f, 0.4f}, {0.98f, 0.1f}};
+    for (int i = 0; i < 6; ++i) places.emplace_back(0.62f + 0.01f * float(i), 0.7f);
+    for (Vec2 p : places) hud->showBloodstainInPosition(Vec2(p.x * win().width, p.y * win().height));
+    step(framesFor(0.2f));
+    StainLayer* layer = hud->getStainLayer();
+    static_cast<engine::Sprite*>(layer->getStains()[2])->setOpacity(128);
+    for (std::size_t i = 4; i < layer->getStains().size(); ++i) layer->getStains()[i]->setScale(3.f);
+    // The rocking hint would differ between the pictures compared.
+    hud->getShakeHint()->stopAllActions();
+    step(2);
+    const std::size_t composed = layer->getComposeCount();
+    step(3);
+    EXPECT_EQ(layer->getComposeCount(), composed) << "composed again though nothing changed";
+    const std::vector<std::uint8_t> tiles = screenshot("stains_composed");
+    // The heap hides whole tiles, the others show through, the rest of the
+    // screen is left alone.
+    EXPECT_GT(layer->getOpaqueTileCount(), 0u);
+    EXPECT_GT(layer->getBlendedTileCount(), layer->getOpaqueTileCount());
+    const Device& d = GetParam();
+    const std::size_t screenTiles = std::size_t((d.width + 63) / 64) * std::size_t((d.height + 63) / 64);
+    EXPECT_LT(layer->getOpaqueTileCount() + layer->getBlendedTileCount(), screenTiles);
+
+    layer->setComposing(false);
+    step(1);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> oneByOne = frame(w, h);
+    ASSERT_EQ(tiles.size(), oneByOne.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        worst = std::max(worst, std::abs(int(tiles[i]) - int(oneByOne[i])));
+    EXPECT_LE(worst, 2) << "composing only rounds differently";
+
+    // A wiping step changes the picture: composed again, and still the same.
+    layer->setComposing(true);
+    hud->removeBloodstains();
+    step(1);
+    EXPECT_EQ(layer->getComposeCount(), composed + 1);
+    const std::vector<std::uint8_t> wiped = frame(w, h);
+    layer->setComposing(false);
+    step(1);
+    const std::vector<std::uint8_t> wipedOneByOne = frame(w, h);
+    worst = 0;
+    for (std::size_t i = 0; i < wiped.size(); ++i)
+        worst = std::max(worst, std::abs(int(wiped[i]) - int(wipedOneByOne[i])));
+    EXPECT_LE(worst, 2);
+    expectNoWarnings(log);
+}
+
 TEST_P(HudPictures, DarknessWithLightsLooksTheSameAtItsReducedResolution) {
     testsupport::LogCapture log;
     // Full resolution, reduced, and reduced shown as one whole-screen picture
@@ -197,6 +254,68 @@ TEST_P(HudPictures, DarknessWithLightsLooksTheSameAtItsReducedResolution) {
     RecordProperty("mean_difference", std::to_string(mean));
     RecordProperty("worst_difference", worst);
     expectNoWarnings(log);
+}
+
+// A level keeps its canvas when the window takes another shape: shown whole,
+// with bands beside it where the backdrop goes on. The darkness covers the
+// bands too, and the lights stay where they were.
+class HudInAWideWindow : public hudtest::HudFixture {};
+
+TEST_F(HudInAWideWindow, DarknessCoversTheBandsBesideTheCanvas) {
+    testsupport::LogCapture log;
+    engine::GLContext* context = gameapptest::glContext(2560, 1080);
+    ASSERT_NE(context, nullptr);
+    useFrame(960, 640);
+    drawFrames();
+    start();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("background_01.plist");
+    engine::Sprite* backdrop = engine::Sprite::createWithSpriteFrameName("background_01.png");
+    backdrop->setPosition(win().width / 2, win().height / 2);
+    backdrop->setScale(3.f * win().width / backdrop->getContentSize().width);  // into the bands
+    hud->getParent()->addChild(backdrop, -1);
+    hud->scheduleUpdate();
+    hud->showDarknessLayer();
+    const Vec2 torch(win().width * 0.5f, win().height * 0.5f);
+    hud->moveCrosshair(torch, false);
+
+    engine::GLView* view = engine::GLView::getInstance();
+    view->setFrameSize(2560, 1080);
+    view->setDesignResolutionSize(win().width, win().height, engine::ResolutionPolicy::ShowAll);
+    ASSERT_LT(view->getViewportInPoints().origin.x, -100.f) << "bands beside the canvas";
+    step(2);
+    const gameapptest::Screenshot dark = gameapptest::writeScreenshot(context, "hud_dark_wide_2560x1080");
+    ASSERT_TRUE(dark.written);
+    EXPECT_GE(hud->getDarknessOverlay()->getDarkQuadCount(), 2u);
+
+    hud->getDarknessLayer()->setVisible(false);
+    step(1);
+    gameapptest::Screenshot lit;
+    ASSERT_TRUE(context->readFramebuffer(lit.rgba, lit.width, lit.height));
+
+    // Mean brightness of a block of window pixels (top-left origin).
+    auto brightness = [](const gameapptest::Screenshot& shot, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p =
+                    &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return sum / double((x1 - x0) * (y1 - y0));
+    };
+    const int band = int(-view->getViewportInPoints().origin.x * view->getScaleX()) - 4;
+    for (const int x0 : {0, 2560 - band}) {
+        SCOPED_TRACE(x0 == 0 ? "left band" : "right band");
+        const double without = brightness(lit, x0, 0, x0 + band, 1080);
+        ASSERT_GT(without, 20.0) << "the band shows the backdrop";
+        EXPECT_LT(brightness(dark, x0, 0, x0 + band, 1080), 0.15 * without + 1);
+    }
+    // The crosshair's light in the middle of the window is as bright as before.
+    const Vec2 px = view->convertCanvasToFramePixel(torch + Vec2(30, 0));
+    const double inLight = brightness(dark, int(px.x) - 6, int(px.y) - 6, int(px.x) + 6, int(px.y) + 6);
+    EXPECT_GT(inLight, 0.6 * brightness(lit, int(px.x) - 6, int(px.y) - 6, int(px.x) + 6, int(px.y) + 6));
+    for (const auto& line : log.lines())
+        EXPECT_LT(line.level, engine::LogLevel::Warning) << line.tag << ": " << line.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HudPictures,

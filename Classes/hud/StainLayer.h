@@ -1,0 +1,73 @@
+// StainLayer: the blood stains on the screen, composed into one window-sized
+// target whenever one of them changes and shown from it in screen tiles.
+//
+// Grown stains are large, mostly overlapping pictures that stay put; drawn
+// one by one they were half of a busy board's fill. Composed once, each
+// window pixel is filled at most once a frame, and the tiles are sorted by
+// what the stains leave there: tiles no stain reaches are not drawn, tiles
+// the stains cover completely are drawn without blending (a software
+// rasteriser then skips whatever lies under them), the rest blended. Tiles
+// are 64 window pixels, counted from the window's top-left corner, where a
+// tiling rasteriser starts its own.
+//
+// The picture is the stains' own: the target holds them composed in order
+// with premultiplied alpha, which composes the same as drawing them one
+// after the other, and it is shown at one texel per window pixel. Drawing
+// into another target (a capture), or without a target, draws the stains
+// directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Drawable.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Node.h"
+
+class StainLayer : public engine::Node, public engine::Drawable {
+  public:
+    static constexpr int kTilePixels = 64;
+
+    static StainLayer* create();
+
+    bool init() override;
+    // The stain joins the layer (drawn after the ones already there).
+    void addStain(engine::Sprite* stain);
+    const std::vector<engine::Node*>& getStains() const;
+
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& world) override;
+
+    // Off draws the stains one by one, as without the layer (for comparing pictures).
+    void setComposing(bool on) { composing_ = on; }
+
+    // What the last draw showed, in tiles, and how often the target was composed.
+    std::size_t getOpaqueTileCount() const { return opaqueTiles_; }
+    std::size_t getBlendedTileCount() const { return blendedTiles_; }
+    std::size_t getComposeCount() const { return composes_; }
+
+  private:
+    enum class TileFill : std::uint8_t { Empty, Opaque, Blended };
+
+    // Window pixels and the canvas rectangle they show.
+    struct Window {
+        int pixelsWide = 0, pixelsHigh = 0;
+        engine::Rect points;
+    };
+    static Window currentWindow();
+    void drawDirectly(engine::Renderer& renderer, const engine::AffineTransform& world);
+    bool compose(engine::Renderer& renderer, const engine::AffineTransform& world, const Window& window);
+    void classify(const std::vector<std::uint8_t>& rgba, const Window& window);
+    std::vector<std::uint32_t> signature(const engine::AffineTransform& world, const Window& window) const;
+
+    engine::Node* holder_ = nullptr;  // the stains; hidden, so only this layer draws them
+    engine::RefPtr<engine::RenderTexture> target_;
+    std::vector<std::uint32_t> composed_;  // signature of what the target holds
+    std::vector<TileFill> tiles_;          // row by row from the window's top
+    int tilesWide_ = 0, tilesHigh_ = 0;
+    std::size_t opaqueTiles_ = 0, blendedTiles_ = 0, composes_ = 0;
+    bool composing_ = true;
+};
