@@ -1,6 +1,7 @@
 // AutoPlayer: a seeded player for tests, balance runs and --autoplay (see AutoPlayer.h).
 #include "board/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/Gameboard.h"
@@ -8,6 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/runtime/Director.h"
+#include "fight/BlastRules.h"
 #include "hud/HeadUpDisplay.h"
 #include "level/LevelData.h"
 #include "monsters/Monster.h"
@@ -59,13 +61,20 @@ bool isHeavy(const Monster& m) {
 constexpr float kClearSpreads = 2.f;
 // Points creatures walk between two beats of an automatic weapon.
 constexpr float kStepSlack = 8.f;
+// Points a second a person may walk while a projectile flies (the quickest
+// walk, with room to spare).
+constexpr float kPeopleWalk = 90.f;
+// The widest person's picture.
+constexpr float kPersonWidth = 100.f;
 // Seconds to hold fire on a target an innocent stands by before looking for
 // another.
 constexpr float kBlockedPatience = 0.4f;
 
-// The air strike: worth calling on this many creatures at once, or on fewer
-// when they are the last of the level or the player is hurt this much.
-constexpr int kStrikeCrowd = 5;
+// The air strike: worth calling on this many creatures at once, or on a big
+// one past this share of the screen, or on fewer when they are the last of
+// the level or the player is hurt this much.
+constexpr int kStrikeCrowd = 8;
+constexpr float kStrikeHeavyReach = 0.55f;
 constexpr int kStrikeFewest = 2;
 constexpr float kStrikeHurt = 0.5f;     // fraction of health left
 constexpr int kStrikeLastSeconds = 15;  // of a survival level
@@ -157,11 +166,23 @@ bool AutoPlayer::innocentInFront(Gameboard& board, Vec2 point, const Monster* ta
     return false;
 }
 
-bool AutoPlayer::innocentNear(Gameboard& board, Vec2 point, float radius) const {
+bool AutoPlayer::innocentInBlast(Gameboard& board, Vec2 aim, const SpecialWeapon& special) const {
+    // The projectile lands at the aim taken into the walking band, off by up
+    // to its scatter, and hurts what the board's blast rule reaches from
+    // there; people keep walking while it flies.
+    const LevelData* level = board.levelData();
+    const Vec2 landing(aim.x, std::clamp(aim.y, static_cast<float>(level->lowerPosition),
+                                         static_cast<float>(level->upperPosition)));
+    const float reach = special.getRadius() + static_cast<float>(special.getScatter()) +
+                        kPeopleWalk * special.getFlightTime() + kStepSlack;
+    // People come in at the left edge, unseen until they do.
+    if (landing.x < reach + kPersonWidth && levelSendsPeople(board)) return true;
     for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
         if (m->isDead() || !m->isHuman()) continue;
-        const Vec2 c = centreOf(*m);
-        if (std::hypot(c.x - point.x, c.y - point.y) < radius) return true;
+        const SpriteOrderZ* body = m->getSprite();
+        if (blastrules::explosionReaches(body->getPosition(), body->getBoundingBox().size.width, landing,
+                                         reach))
+            return true;
     }
     return false;
 }
@@ -178,17 +199,19 @@ void AutoPlayer::releaseAll(Gameboard& board) {
     }
 }
 
-// The strike is once a level: it is called as soon as it does more than a
-// few shots would (a crowd, a big creature in sight), or on the last
-// creatures of the level or when the player is badly hurt, rather than kept
-// until the level is over. It reaches the whole band, so never with an
+// The strike is once a level and does most on a big crowd: called on five
+// in sight, or on the first big creature, it was spent before the hell
+// levels' worst waves and lost one play in five of them. So it waits for a
+// crowd or a big creature half way in, and is not kept past the point where
+// it can still pay: the last creatures of the level, or the player badly
+// hurt. It reaches the whole band, so never with an
 // innocent on the board, and a burning one, whose flames stay, never on a
 // level that sends people (they may walk into the fire).
-bool AutoPlayer::strikePays(Gameboard& board, int crowd, bool heavyInSight, bool anyInnocent) const {
+bool AutoPlayer::strikePays(Gameboard& board, int crowd, bool heavyClose, bool anyInnocent) const {
     SpecialSkill* skill = board.getSpecialSkill();
     if (!skill || skill->getUses() <= 0 || skill->isBusy() || anyInnocent || crowd == 0) return false;
     if (skill->getFireDuration() > 0.f && levelSendsPeople(board)) return false;
-    if (crowd >= kStrikeCrowd || heavyInSight) return true;
+    if (crowd >= kStrikeCrowd || heavyClose) return true;
     if (crowd < kStrikeFewest) return false;
     const LevelRules& rules = board.rules();
     if (rules.playerMaxHealth() > 0 &&
@@ -205,7 +228,7 @@ void AutoPlayer::useSpecials(Gameboard& board) {
     bool anyInnocent = false;
     int crowd = 0;
     Monster* heavy = nullptr;
-    bool heavyInSight = false;
+    bool heavyClose = false;
     for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
         if (m->isDead()) continue;
         if (m->isHuman()) {
@@ -216,11 +239,11 @@ void AutoPlayer::useSpecials(Gameboard& board) {
         if (box.origin.x + box.size.width <= 0.f || box.origin.x >= win.width) continue;  // not in sight
         ++crowd;
         if (!isHeavy(*m)) continue;
-        heavyInSight = true;
+        heavyClose = heavyClose || m->getSprite()->getPositionX() > win.width * kStrikeHeavyReach;
         if (m->getSprite()->getPositionX() > win.width * 0.25f) heavy = m.get();
     }
 
-    if (strikePays(board, crowd, heavyInSight, anyInnocent)) {
+    if (strikePays(board, crowd, heavyClose, anyInnocent)) {
         board.actionButtonPressed(ActionButtonSpecialSkill);
         board.actionButtonReleased(ActionButtonSpecialSkill);
         specialCooldown_ = 1.f;
@@ -234,8 +257,9 @@ void AutoPlayer::useSpecials(Gameboard& board) {
     if (!target && crowd >= 4) target = pickTarget(board, 0.f);
     if (!target) return;
     const Vec2 point = centreOf(*target);
-    const float reach = special->getRadius() + 100.f;  // the throw scatters
-    if (innocentNear(board, point, reach)) return;
+    if (innocentInBlast(board, point, *special)) return;
+    // Flames stay after the blast: never where people may walk into them.
+    if (special->getFireDuration() > 0.f && levelSendsPeople(board)) return;
     aimAt(board, point);
     board.actionButtonPressed(ActionButtonSpecialWeapon);
     board.actionButtonReleased(ActionButtonSpecialWeapon);

@@ -16,6 +16,7 @@
 
 class Gameboard;
 class Monster;
+class SpecialWeapon;
 
 class AutoPlayer {
   public:
@@ -57,8 +58,9 @@ class AutoPlayer {
     // Whether a shot at point could take an innocent: one stands within the
     // impact picture's reach of it, plus margin.
     bool innocentInFront(Gameboard& board, engine::Vec2 point, const Monster* target, float margin) const;
-    bool strikePays(Gameboard& board, int crowd, bool heavyInSight, bool anyInnocent) const;
-    bool innocentNear(Gameboard& board, engine::Vec2 point, float radius) const;
+    bool strikePays(Gameboard& board, int crowd, bool heavyClose, bool anyInnocent) const;
+    // Whether the special weapon thrown at aim could take an innocent.
+    bool innocentInBlast(Gameboard& board, engine::Vec2 aim, const SpecialWeapon& special) const;
     void aimAt(Gameboard& board, engine::Vec2 point);
     void useSpecials(Gameboard& board);
     void releaseAll(Gameboard& board);

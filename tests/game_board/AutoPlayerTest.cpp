@@ -1,8 +1,9 @@
 // The automatic player on a real board: it never shoots a person standing
 // in or next to the creature it aims at, still shoots a creature with the
-// person well away, and calls its air strike as soon as it pays (a crowd, a
-// big creature coming in) but never with a person on the board, nor a
-// burning one on a level that sends people.
+// person well away; throws no grenade that could reach a person, one on the
+// board or one walking in at the left edge; and calls its air strike when it
+// pays (a big crowd, a big creature half way in) but never with a person on
+// the board, nor a burning one on a level that sends people.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "presentation/SpriteOrderZ.h"
 #include "settings/UserSettings.h"
 #include "weapons/SpecialSkill.h"
+#include "weapons/SpecialWeapon.h"
 #include "weapons/Weapon.h"
 
 using boardtest::BoardFixture;
@@ -26,10 +28,13 @@ namespace {
 class AutoPlayerTest : public BoardFixture {
   protected:
     // A level in play (the first: walking zombies, long pauses) with the
-    // weapon and the air strike.
+    // weapon, the air strike and the special weapon.
     Gameboard* play(SpecialSkillType strike, WeaponType weapon = WeaponTypeRifle, int stage = 0,
-                    int level = 0) {
+                    int level = 0, SpecialWeaponType special = SpecialWeaponTypeNone) {
         UserSettings* settings = UserSettings::sharedInstance();
+        if (special != SpecialWeaponTypeNone) settings->setNewSpecialWeaponOrUpgradeObtained(special, 0);
+        settings->setDefaultSpecialWeapon(special);
+        settings->setDefaultSpecialWeaponUpgrade(0);
         settings->setNewWeaponOrUpgradeObtained(weapon, 0);
         settings->setDefaultWeapon(weapon);
         settings->setDefaultWeaponUpgrade(0);
@@ -102,25 +107,56 @@ TEST_F(AutoPlayerTest, NeverShootsAPersonByItsTarget) {
     }
 }
 
+TEST_F(AutoPlayerTest, ThrowsNoGrenadeThatCouldReachAPerson) {
+    // On the first level with people, at a group of four.
+    struct Case {
+        const char* what;
+        float groupX;
+        float personX;  // 0: none
+        bool thrown;
+    };
+    const Case cases[] = {
+        {"in the open", 520, 0, true},
+        {"a person a blast and a walk away", 520, 330, false},
+        {"at the left edge, where people come in", 40, 0, false},
+    };
+    for (const Case& c : cases) {
+        Gameboard* b = play(SpecialSkillTypeNone, WeaponTypeRifle, 1, 3, SpecialWeaponTypeGrenade);
+        ASSERT_NE(b, nullptr);
+        const int grenades = b->getSpecialWeapon()->getAmmunition();
+        ASSERT_GT(grenades, 0);
+        const float low = static_cast<float>(b->levelData()->lowerPosition) + 30.f;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(add(b, MonsterTypeZombie, Vec2(c.groupX + 30 * i, low + 20 * (i % 2))), nullptr);
+        if (c.personX > 0) ASSERT_NE(add(b, MonsterTypeHuman, Vec2(c.personX, low)), nullptr);
+        AutoPlayer player(3);
+        run(player, b, 0.3f);
+        EXPECT_EQ(b->getSpecialWeapon()->getAmmunition() < grenades, c.thrown) << c.what;
+        engine::Director::resetForTests();
+        drawFrames();
+    }
+}
+
 TEST_F(AutoPlayerTest, CallsTheAirStrikeWhenItPaysAndNeverNearAPerson) {
     struct Case {
         const char* what;
         int zombies;
-        bool boss;
+        float boss;  // where a big one stands, 0: none
         bool person;
         bool called;
         SpecialSkillType strike = SpecialSkillTypeBombardment;
         int stage = 0, level = 0;
     };
     const Case cases[] = {
-        {"a crowd of five", 5, false, false, true},
-        {"a big one coming in at the left", 0, true, false, true},
-        {"a crowd of five and a person", 5, false, true, false},
-        {"two zombies with more to come", 2, false, false, false},
-        {"a crowd of five on a level with people, bombed", 5, false, false, true, SpecialSkillTypeBombardment,
-         1, 3},
-        {"a crowd of five on a level with people, burnt", 5, false, false, false, SpecialSkillTypeNapalmBomb,
-         1, 3},
+        {"a crowd of eight", 8, 0, false, true},
+        {"a big one past the middle", 0, 600, false, true},
+        {"a big one just in at the left", 0, 60, false, false},
+        {"a crowd of eight and a person", 8, 0, true, false},
+        {"two zombies with more to come", 2, 0, false, false},
+        {"a crowd of eight on a level with people, bombed", 8, 0, false, true, SpecialSkillTypeBombardment, 1,
+         3},
+        {"a crowd of eight on a level with people, burnt", 8, 0, false, false, SpecialSkillTypeNapalmBomb, 1,
+         3},
     };
     for (const Case& c : cases) {
         Gameboard* b = play(c.strike, WeaponTypeRifle, c.stage, c.level);
@@ -128,8 +164,8 @@ TEST_F(AutoPlayerTest, CallsTheAirStrikeWhenItPaysAndNeverNearAPerson) {
         ASSERT_EQ(b->getSpecialSkill()->getUses(), 1);
         const float low = static_cast<float>(b->levelData()->lowerPosition) + 20.f;
         for (int i = 0; i < c.zombies; ++i)
-            ASSERT_NE(add(b, MonsterTypeZombie, Vec2(300 + 90 * i, low + 25 * (i % 3))), nullptr);
-        if (c.boss) ASSERT_NE(add(b, MonsterTypeBossZombie, Vec2(60, low + 40)), nullptr);
+            ASSERT_NE(add(b, MonsterTypeZombie, Vec2(120 + 90 * i, low + 25 * (i % 3))), nullptr);
+        if (c.boss > 0) ASSERT_NE(add(b, MonsterTypeBossZombie, Vec2(c.boss, low + 40)), nullptr);
         if (c.person) ASSERT_NE(add(b, MonsterTypeHuman, Vec2(150, low + 60)), nullptr);
         AutoPlayer player(3);
         run(player, b, 0.6f);  // a reaction's time, before any shot
