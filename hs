@@ -31,7 +31,7 @@ PACKAGES=(
   "${PLAY_PACKAGES[@]}" git
   libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools xvfb xauth openjdk-17-jdk-headless default-jdk-headless
-  desktop-file-utils appstream
+  desktop-file-utils appstream xdotool evilwm
 )
 
 # The browser build and its test only (./hs web, HS_TEST_WEB=1 ./hs test).

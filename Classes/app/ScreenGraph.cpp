@@ -74,6 +74,11 @@ ScreenScene* ScreenScene::create(ScreenId id, engine::Node* screen) {
     return scene;
 }
 
+void ScreenScene::onEnter() {
+    engine::Scene::onEnter();
+    engine::logInfo(kTag, "showing %s", ScreenGraph::name(id_));
+}
+
 const char* ScreenGraph::name(ScreenId id) {
     return row(id).name;
 }

@@ -59,6 +59,10 @@ class ScreenScene : public engine::Scene {
         return dynamic_cast<T*>(screen_);
     }
 
+    // Logs the screen shown ("showing the main menu"): a player's log, or a
+    // test driving the game from outside, reads where the game is.
+    void onEnter() override;
+
   private:
     ScreenId id_ = ScreenId::Splash;
     ScreenArgs args_;
