@@ -3,7 +3,9 @@
 // --level 1-3 --autoplay 7); the page and its tests read the game's state
 // through the few functions exported below.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,9 +13,17 @@
 #include "app/GameApplication.h"
 #include "app/GameOptions.h"
 #include "app/ScreenGraph.h"
+#include "board/Gameboard.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/BrowserHost.h"
+#include "engine/platform/GLView.h"
+#include "engine/runtime/Director.h"
+#include "hud/HeadUpDisplay.h"
 #include "settings/UserSettings.h"
+#include "weapons/Weapon.h"
 
 namespace {
 
@@ -53,6 +63,39 @@ std::vector<std::string> queryArguments() {
     return args;
 }
 
+// A canvas point as a page (CSS) pixel, y down.
+engine::Vec2 pagePixel(engine::Vec2 canvasPoint) {
+    const engine::Vec2 frame = engine::GLView::getInstance()->convertCanvasToFramePixel(canvasPoint);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return engine::Vec2(static_cast<float>(frame.x / ratio), static_cast<float>(frame.y / ratio));
+}
+
+// A node's box as a page rectangle: "[left, top, right, bottom]".
+std::string pageRect(const engine::Node* node) {
+    if (!node || !node->getParent()) return "null";
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    const engine::Vec2 a = pagePixel(parent->convertToWorldSpace(box.origin));
+    const engine::Vec2 b = pagePixel(parent->convertToWorldSpace(engine::Vec2(box.maxX(), box.maxY())));
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f,%.1f]", a.x, b.y, b.x, a.y);
+    return text;
+}
+
+// The first item of a menu: the button of a sentence, "resume" in the pause menu.
+const engine::Node* firstItem(const engine::Node* menu) {
+    return menu && menu->getChildrenCount() > 0 ? menu->getChildren()[0] : nullptr;
+}
+
+// The menu of the sentence shown over the board, if any.
+const engine::Node* sentenceMenu(const Gameboard* board) {
+    const engine::Node* overlay = board->getOverlayLayer();
+    if (!overlay) return nullptr;
+    for (const engine::Node* child : overlay->getChildren())
+        if (dynamic_cast<const engine::Menu*>(child)) return child;
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,6 +126,33 @@ EMSCRIPTEN_KEEPALIVE int hs_frames() {
     return host ? static_cast<int>(host->framesRun()) : 0;
 }
 
+// The level on the board, as JSON (page pixels, y down), or null: where its
+// pad and fire button are, where the crosshair is, the rounds left in the
+// magazine, whether the game's clock is stopped, and where the buttons of a
+// sentence or of the pause menu ("resume") are while one is up.
+EMSCRIPTEN_KEEPALIVE const char* hs_board() {
+    static std::string json;
+    ScreenScene* scene = ScreenGraph::running();
+    Gameboard* board =
+        scene && scene->screenId() == ScreenId::Gameboard ? scene->screenAs<Gameboard>() : nullptr;
+    HeadUpDisplay* hud = board ? board->getHud() : nullptr;
+    if (!hud) return "null";
+    const engine::Vec2 crosshair = pagePixel(hud->convertToWorldSpace(hud->getCrosshairPosition()));
+    char head[256];
+    std::snprintf(head, sizeof head,
+                  "{\"state\":%d,\"clockStopped\":%s,\"ammo\":%d,"
+                  "\"crosshair\":[%.1f,%.1f],",
+                  static_cast<int>(board->getState()),
+                  engine::Director::getInstance()->isPaused() ? "true" : "false",
+                  board->getWeapon() ? board->getWeapon()->getAmmo() : -1, crosshair.x, crosshair.y);
+    json = head;
+    json += "\"pad\":" + pageRect(hud->getControlPad());
+    json += ",\"fire\":" + pageRect(hud->getShootButton());
+    json += ",\"sentenceButton\":" + pageRect(firstItem(sentenceMenu(board)));
+    json += ",\"resumeButton\":" + pageRect(firstItem(board->getPauseMenu())) + "}";
+    return json.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int hs_saves_written() {
     engine::BrowserHost* host = engine::BrowserHost::current();
     return host ? static_cast<int>(host->savesWritten()) : 0;
@@ -98,7 +168,8 @@ int main() {
         engine::logError("Page", "%s", error.c_str());
         return 2;
     }
-    for (const std::string& a : args) engine::logWarning("Page", "option '%s' is not used in a browser", a.c_str());
+    for (const std::string& a : args)
+        engine::logWarning("Page", "option '%s' is not used in a browser", a.c_str());
 
     // Both live as long as the page.
     gApp = new GameApplication();

@@ -9,8 +9,15 @@
 //            by the automatic player; after a reload the saves hold the win
 //   damaged  a store file damaged in IndexedDB is set aside and the game starts
 //   sizes    480x320, 1024x768 and 2560x1080: the drawing buffer is the page's
-//            size in device pixels and the picture reaches every edge
-// and no page shows a console error or an uncaught exception. --figures also
+//            size in device pixels and the picture reaches every edge, on the
+//            main menu and on a board
+//   input    a level played by hand: the sentences tapped away, the pad and
+//            the fire button touched (the crosshair follows, a round is
+//            fired), a gamepad (a page-side stand-in for the browser's
+//            Gamepad API) steering and firing, the tab hidden (the board
+//            pauses behind its menu, the clock stops) and shown again
+// and no page shows a console error or an uncaught exception; sound starts
+// only with the first click (the browser's autoplay rule). --figures also
 // measures the busiest board's frame rate. Exit status 0 when all passed.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync, mkdirSync, readFileSync, readdirSync, statSync } from "node:fs";
@@ -27,7 +34,7 @@ const [site, out] = positional;
 const wantFigures = args.includes("--figures");
 const only = args.includes("--only") ? args[args.indexOf("--only") + 1] : null;
 if (!site || !out) {
-  console.error("usage: browser-test.mjs SITE OUT [--figures] [--only play|damaged|sizes]");
+  console.error("usage: browser-test.mjs SITE OUT [--figures] [--only play|damaged|sizes|input]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -46,9 +53,12 @@ async function startChromium(profile) {
     "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--disable-backgrounding-occluded-windows", "--window-size=1024,768", "about:blank",
+    "--disable-backgrounding-occluded-windows", "--window-size=1024,768",
+    // As a real browser: no sound before the page has had a click, touch or key.
+    "--autoplay-policy=document-user-activation-required", "about:blank",
   ], { stdio: ["ignore", "ignore", "pipe"] });
   let stderr = "";
+  proc.on("error", (e) => { stderr += `${CHROMIUM}: ${e.message} (./hs setup installs chromium)\n`; });
   const ws = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error("Chromium did not start:\n" + stderr)), 30000);
     proc.stderr.on("data", (d) => {
@@ -220,6 +230,19 @@ class Page {
     for (const type of ["mousePressed", "mouseReleased"])
       await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
   }
+  // One finger: down at the first point, through the others, up.
+  async touch(...points) {
+    const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(points[0]) });
+    for (const p of points.slice(1)) {
+      await sleep(120);
+      await this.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
+    }
+    await sleep(120);
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+  board() { return this.eval("JSON.parse(Module.ccall('hs_board', 'string', [], []))"); }
+  audioState() { return this.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"); }
   screen() { return this.eval("Module._hs_screen ? Module._hs_screen() : -2"); }
   async close() { await this.cdp.send("Target.closeTarget", { targetId: this.targetId }); }
 }
@@ -298,6 +321,7 @@ async function toMainMenu(page, base) {
   await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'first-frame')", 90000, "the first frame");
   const firstFrame = await page.eval("Module.hsEvents.find(e => e.name === 'first-frame').at");
   await page.waitFor("Module._hs_screen() === 0", 30000, "the intro");
+  const soundBefore = await page.audioState();
   const { w, h } = await page.eval("({w: innerWidth, h: innerHeight})");
   let menu = 0;
   for (let i = 0; i < 200 && menu !== SCREEN.MainMenu; i++) {
@@ -307,12 +331,17 @@ async function toMainMenu(page, base) {
   }
   check(menu === SCREEN.MainMenu, "a click on the intro leads to the main menu");
   const mainMenu = await page.eval("performance.now()");
-  return { firstFrameMs: firstFrame, mainMenuMs: mainMenu, wallMs: Date.now() - started };
+  return { firstFrameMs: firstFrame, mainMenuMs: mainMenu, wallMs: Date.now() - started, soundBefore };
 }
 
 async function playCheck(page, base) {
   await page.size(1024, 768);
   const timing = await toMainMenu(page, base);
+  check(timing.soundBefore !== "running", `no sound before the first click (audio context: ${timing.soundBefore})`);
+  const sound = await page.waitFor("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'",
+    10000, "the sound to start").catch(() => false);
+  check(sound === true, `the first click starts the sound (audio context: ${await page.audioState()})`);
+  delete timing.soundBefore;
   await sleep(1500);  // the menu's entrance animations
   await page.screenshot(path.join(out, "main-menu.png"));
   noConsoleErrors(page, "up to the main menu");
@@ -369,16 +398,143 @@ async function sizesCheck(page, base) {
     await page.size(w, h);
     await toMainMenu(page, base);
     await sleep(1500);
-    const img = await page.screenshot(path.join(out, `main-menu-${w}x${h}.png`));
-    const canvas = await page.eval(`(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-      return {w: c.width, h: c.height, left: r.left, top: r.top, cw: r.width, ch: r.height, ratio: devicePixelRatio}; })()`);
-    check(canvas.w === Math.round(w * canvas.ratio) && canvas.h === Math.round(h * canvas.ratio) &&
-          canvas.left === 0 && canvas.top === 0 && canvas.cw === w && canvas.ch === h,
-          `${w}x${h}: the canvas covers the page with a ${canvas.w}x${canvas.h} drawing buffer (no stretching)`);
-    const edges = ["left", "right", "top", "bottom"].map((e) => edgeLit(img, e));
-    check(edges.every((v) => v > 0.5), `${w}x${h}: the picture reaches every edge (lit share ${edges.map((v) => v.toFixed(2)).join(" ")})`);
+    await coversThePage(page, w, h, "main menu", `main-menu-${w}x${h}.png`);
+    // A level in play (the automatic player moves the crosshair and fires).
+    await page.load(base + "/?level=1-1&autoplay=5");
+    await page.waitFor("Module._hs_screen && Module._hs_screen() === 6", 120000, "the board");
+    await page.waitFor("(b => b && b.state === 2)(JSON.parse(Module.ccall('hs_board', 'string', [], [])))", 30000, "play");
+    await sleep(3000);
+    await coversThePage(page, w, h, "board", `board-${w}x${h}.png`);
     noConsoleErrors(page, `at ${w}x${h}`);
   }
+}
+
+// The canvas is the page's size in device pixels (the browser does not
+// stretch it) and the picture reaches every edge (no band).
+async function coversThePage(page, w, h, what, file) {
+  const img = await page.screenshot(path.join(out, file));
+  const canvas = await page.eval(`(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return {w: c.width, h: c.height, left: r.left, top: r.top, cw: r.width, ch: r.height, ratio: devicePixelRatio}; })()`);
+  check(canvas.w === Math.round(w * canvas.ratio) && canvas.h === Math.round(h * canvas.ratio) &&
+        canvas.left === 0 && canvas.top === 0 && canvas.cw === w && canvas.ch === h,
+        `${w}x${h} ${what}: the canvas covers the page with a ${canvas.w}x${canvas.h} drawing buffer (no stretching)`);
+  const edges = ["left", "right", "top", "bottom"].map((e) => edgeLit(img, e));
+  check(edges.every((v) => v > 0.5),
+        `${w}x${h} ${what}: the picture reaches every edge (lit share ${edges.map((v) => v.toFixed(2)).join(" ")})`);
+}
+
+// A stand-in for the browser's Gamepad API, installed before the page's own
+// scripts: one standard-mapping pad the test moves with hsPadSet.
+const FAKE_GAMEPAD = `(() => {
+  const pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+    timestamp: performance.now(), axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  Object.defineProperty(navigator, "getGamepads", { value: () => [pad, null, null, null], configurable: true });
+  window.hsPadSet = (axes, pressed) => {
+    axes.forEach((v, i) => { pad.axes[i] = v; });
+    pad.buttons.forEach((b, i) => { b.pressed = b.touched = pressed.includes(i); b.value = b.pressed ? 1 : 0; });
+    pad.timestamp = performance.now();
+  };
+})();`;
+
+const centre = (r) => [(r[0] + r[2]) / 2, (r[1] + r[3]) / 2];
+// A point of a rectangle at fractions fx, fy of its width and height.
+const inside = (r, fx, fy) => [r[0] + fx * (r[2] - r[0]), r[1] + fy * (r[3] - r[1])];
+
+// The rounds in the magazine once it is loaded (a reload may be running).
+async function loaded(page) {
+  await page.waitFor("JSON.parse(Module.ccall('hs_board', 'string', [], [])).ammo > 0", 10000, "a loaded weapon");
+  return (await page.board()).ammo;
+}
+
+// Whether a round goes within a few seconds.
+async function fired(page, ammo) {
+  return page.waitFor(`JSON.parse(Module.ccall('hs_board', 'string', [], [])).ammo < ${ammo}`, 3000).catch(() => false);
+}
+
+async function inputCheck(page, base) {
+  await page.size(1024, 768);
+  const { identifier } = await page.send("Page.addScriptToEvaluateOnNewDocument", { source: FAKE_GAMEPAD });
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  try {
+    await page.load(base + "/?level=1-1");
+    await page.waitFor("Module._hs_screen && Module._hs_screen() === 6", 120000, "the board");
+    // Touch: the sentences' button until play begins.
+    let b = await page.board();
+    for (let i = 0; i < 40 && b.state !== 2; i++) {
+      if (b.sentenceButton) await page.touch(centre(b.sentenceButton));
+      await sleep(300);
+      b = await page.board();
+    }
+    check(b.state === 2, `touching the sentences' button starts play (board state ${b.state})`);
+
+    // The pad maps onto the whole board: a finger dragged from its top-left
+    // quarter to its bottom-right one takes the crosshair along.
+    await page.touch(inside(b.pad, 0.25, 0.25));
+    const from = (await page.board()).crosshair;
+    await page.touch(inside(b.pad, 0.25, 0.25), inside(b.pad, 0.5, 0.5), inside(b.pad, 0.75, 0.75));
+    const to = (await page.board()).crosshair;
+    check(to[0] - from[0] > 100 && to[1] - from[1] > 100,
+          `a finger on the pad moves the crosshair (${from.join(",")} to ${to.join(",")})`);
+    let ammo = await loaded(page);
+    await page.touch(centre(b.fire));
+    check(await fired(page, ammo), `touching the fire button fires a round`);
+    await page.screenshot(path.join(out, "board-touch.png"));
+
+    // The gamepad: the left stick pushed right and down for a moment, then "a".
+    const start = (await page.board()).crosshair;
+    // A stick travels through its range (SDL takes the first reading of an
+    // axis as its rest position).
+    for (const v of [0.2, 0.5, 0.8, 1]) {
+      await page.eval(`hsPadSet([${v}, ${v}, 0, 0], [])`);
+      await sleep(60);
+    }
+    await sleep(300);
+    await page.eval("hsPadSet([0, 0, 0, 0], [])");
+    await sleep(200);
+    const moved = (await page.board()).crosshair;
+    check(moved[0] - start[0] > 20 && moved[1] - start[1] > 20,
+          `the gamepad's left stick moves the crosshair (${start.join(",")} to ${moved.join(",")})`);
+    ammo = await loaded(page);
+    await page.eval("hsPadSet([0, 0, 0, 0], [0])");
+    await sleep(150);
+    await page.eval("hsPadSet([0, 0, 0, 0], [])");
+    check(await fired(page, ammo), `the gamepad's "a" fires a round`);
+
+    // The tab hidden: the board pauses behind its menu and no frame runs;
+    // shown again, frames run and the menu's "resume" plays on.
+    await setHidden(page, true);
+    await sleep(500);
+    const hidden = await page.eval("({frames: Module._hs_frames(), state: document.visibilityState})");
+    await sleep(1000);
+    const framesLater = await page.eval("Module._hs_frames()");
+    b = await page.board();
+    check(hidden.state === "hidden" && b.clockStopped && b.resumeButton && framesLater === hidden.frames,
+          `a hidden tab pauses the level (${hidden.state}, clock ${b.clockStopped ? "stopped" : "running"}, ` +
+          `pause menu ${b.resumeButton ? "up" : "absent"}, ${framesLater - hidden.frames} frames while hidden)`);
+    await setHidden(page, false);
+    await sleep(1000);
+    const framesShown = await page.eval("Module._hs_frames()");
+    b = await page.board();
+    check(framesShown > framesLater && b.resumeButton,
+          `shown again it draws, paused behind its menu (${framesShown - framesLater} frames)`);
+    await page.screenshot(path.join(out, "board-paused.png"));
+    if (b.resumeButton) await page.touch(centre(b.resumeButton));
+    await sleep(500);
+    b = await page.board();
+    check(!b.clockStopped && !b.resumeButton && b.state === 2, `"resume" plays on (clock ${b.clockStopped ? "stopped" : "running"})`);
+    noConsoleErrors(page, "while playing by touch and gamepad");
+  } finally {
+    await page.send("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+    await page.send("Emulation.setTouchEmulationEnabled", { enabled: false });
+  }
+}
+
+// The tab's visibility as the browser reports it when the window is
+// minimised and restored.
+async function setHidden(page, hidden) {
+  const { windowId } = await page.cdp.send("Browser.getWindowForTarget", { targetId: page.targetId });
+  await page.cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: hidden ? "minimized" : "normal" } });
 }
 
 // Frames a second on the busiest board (2-17), counted by the host's frames.
@@ -424,6 +580,7 @@ try {
     if (!only || only === "play") timing = await playCheck(page, base);
     if (!only || only === "damaged") await damagedCheck(page, base);
     if (!only || only === "sizes") await sizesCheck(page, base);
+    if (!only || only === "input") await inputCheck(page, base);
     if (wantFigures) await figures(page, base, timing);
   } catch (e) {
     failures.push(String(e.message || e));

@@ -3,13 +3,17 @@
 //   node tools/web/serve.mjs SITE [PORT]     (PORT 0 or absent: any free port)
 //
 // Serves SITE's files with the types browsers want (application/wasm lets
-// them compile while downloading), gzip when the browser accepts it (as a
-// production server would), and nothing outside SITE.
+// them compile while downloading), the page, scripts and WebAssembly gzipped
+// when the browser accepts it (the packed content is pictures and sounds
+// that are compressed already), a 304 for a file the browser holds
+// unchanged, and nothing outside SITE.
 import { createServer } from "node:http";
 import { createReadStream, promises as fs } from "node:fs";
 import { createGzip } from "node:zlib";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+
+const COMPRESSED = new Set([".html", ".js", ".mjs", ".wasm", ".json"]);
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -55,8 +59,14 @@ export function serve(site, port = 0) {
         st = await fs.stat(file);
       }
       const type = TYPES[path.extname(file)] || "application/octet-stream";
-      const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-      const headers = { "Content-Type": type, "Cache-Control": "no-cache" };
+      const modified = new Date(Math.floor(st.mtimeMs / 1000) * 1000);
+      const since = Date.parse(req.headers["if-modified-since"] || "");
+      const headers = { "Content-Type": type, "Cache-Control": "no-cache", "Last-Modified": modified.toUTCString() };
+      if (!Number.isNaN(since) && modified.getTime() <= since) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      const gzip = COMPRESSED.has(path.extname(file)) && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
       if (gzip) headers["Content-Encoding"] = "gzip";
       else headers["Content-Length"] = st.size;
       res.writeHead(200, headers);
