@@ -2,15 +2,16 @@
 # Hollowstrike's entry script.
 #
 #   ./hs run [game options]   set up, build the game and its content (optimised) and play
-#   ./hs test                 set up, build and run every test (debug, then sanitizers),
-#                             and write the content review pictures
+#   ./hs test                 set up, build and run every test (debug, the browser version
+#                             in headless Chromium, then sanitizers), and write the content
+#                             review pictures (HS_TEST_WEB=0 leaves the browser out)
 #   ./hs setup [play]         install the Debian packages the build needs (idempotent;
 #                             play: only those building and playing the game need)
 #   ./hs build [preset]       configure and build one preset (debug, release, asan)
 #   ./hs bench [filter]       build (release) and run the benchmarks
 #   ./hs tool ARGS...         the content authors' tool (plist2json, check-level, ...)
 #   ./hs web [PORT]           build the browser version and serve it on 127.0.0.1:PORT (8080)
-#   ./hs web test             build it and play it in headless Chromium (also: HS_TEST_WEB=1 ./hs test)
+#   ./hs web test             build it and play it in headless Chromium (part of ./hs test)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -34,7 +35,7 @@ PACKAGES=(
   desktop-file-utils appstream xdotool evilwm
 )
 
-# The browser build and its test only (./hs web, HS_TEST_WEB=1 ./hs test).
+# The browser build and its test (./hs web, and ./hs test unless HS_TEST_WEB=0).
 WEB_PACKAGES=(emscripten chromium dpkg-dev nodejs)
 
 log() { printf '== %s\n' "$*" >&2; }
@@ -98,17 +99,23 @@ run_tests() {
   ctest --preset "$preset" -j "$JOBS" --timeout 600
 }
 
+# The browser build's packages; without them the browser stage fails here,
+# saying which, rather than being skipped.
 web_setup() {
   local missing=()
   for p in "${WEB_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if ((${#missing[@]})); then
-    log "installing: ${missing[*]}"
+    log "installing for the browser version: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if ! { $sudo apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
+      log "the browser version needs ${missing[*]} (Debian packages), and they could not be installed;"
+      log "HS_TEST_WEB=0 ./hs test runs the other tests without it"
+      exit 1
+    fi
   fi
 }
 
@@ -125,10 +132,26 @@ web_build() {
 }
 
 web_test() {
-  log "browser test (headless Chromium; pictures and console in build/web/browser-test)"
+  local out=build/web/browser-test
+  log "browser test (headless Chromium; pictures and console in $out)"
   local flags=()  # Node 20's WebSocket; the driver brings its own for older ones
   node --experimental-websocket -e 0 2>/dev/null && flags=(--experimental-websocket)
-  node "${flags[@]}" tools/web/browser-test.mjs build/web/site build/web/browser-test "$@"
+  if ! node "${flags[@]}" tools/web/browser-test.mjs build/web/site "$out" "$@"; then
+    if [ -s "$out/console.log" ]; then
+      log "the browser test failed; the end of the page's console ($out/console.log):"
+      tail -n 25 "$out/console.log" >&2
+    fi
+    return 1
+  fi
+}
+
+# The browser stage of ./hs test: the site from the debug build's content,
+# played in headless Chromium.
+web_stage() {
+  local start=$SECONDS
+  web_build
+  web_test
+  log "browser stage: $((SECONDS - start)) s"
 }
 
 cmd=${1:-help}
@@ -138,6 +161,9 @@ case "$cmd" in
   build) setup; build "${1:-debug}" ;;
   test)
     setup
+    web=${HS_TEST_WEB:-1}
+    [ "$web" = 0 ] && log "the browser version is left out (HS_TEST_WEB=0)"
+    [ "$web" = 0 ] || web_setup
     presets=${HS_TEST_PRESETS:-debug asan}
     for p in $presets; do
       build "$p"
@@ -147,20 +173,11 @@ case "$cmd" in
         cmake --build --preset debug -j "$JOBS" --target content_review >/dev/null
       fi
       run_tests "$p"
+      # The browser version packs the content the debug build generated.
+      # On a fresh clone it builds its libraries from Debian's sources first
+      # (about a minute on two cores), later runs reuse them.
+      if [ "$p" = debug ] && [ "$web" != 0 ]; then web_stage; fi
     done
-    if [ "${HS_TEST_WEB:-0}" = 1 ]; then
-      # A stage of its own after the native suites, with its own time limit:
-      # on a fresh clone it builds the libraries from source as well.
-      web_start=$SECONDS
-      web_build
-      web_test
-      web_time=$((SECONDS - web_start))
-      log "browser stage: ${web_time} s"
-      if [ "$web_time" -gt "${HS_WEB_TEST_BUDGET:-900}" ]; then
-        log "browser stage over its budget of ${HS_WEB_TEST_BUDGET:-900} s"
-        exit 1
-      fi
-    fi
     ;;
   run)
     setup play
@@ -191,7 +208,7 @@ case "$cmd" in
     esac
     ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     [ "$cmd" = help ] || exit 2
     ;;
 esac
