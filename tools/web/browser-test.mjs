@@ -242,6 +242,11 @@ class Page {
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
   board() { return this.eval("JSON.parse(Module.ccall('hs_board', 'string', [], []))"); }
+  // Returns once the game has run n more frames (each one reads the input).
+  async frames(n) {
+    const now = await this.eval("Module._hs_frames()");
+    await this.waitFor(`Module._hs_frames() >= ${now + n}`, 10000, `${n} frames`);
+  }
   audioState() { return this.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"); }
   screen() { return this.eval("Module._hs_screen ? Module._hs_screen() : -2"); }
   async close() { await this.cdp.send("Target.closeTarget", { targetId: this.targetId }); }
@@ -487,7 +492,7 @@ async function inputCheck(page, base) {
     // axis as its rest position).
     for (const v of [0.2, 0.5, 0.8, 1]) {
       await page.eval(`hsPadSet([${v}, ${v}, 0, 0], [])`);
-      await sleep(60);
+      await page.frames(2);
     }
     await sleep(300);
     await page.eval("hsPadSet([0, 0, 0, 0], [])");
@@ -497,7 +502,7 @@ async function inputCheck(page, base) {
           `the gamepad's left stick moves the crosshair (${start.join(",")} to ${moved.join(",")})`);
     ammo = await loaded(page);
     await page.eval("hsPadSet([0, 0, 0, 0], [0])");
-    await sleep(150);
+    await page.frames(2);
     await page.eval("hsPadSet([0, 0, 0, 0], [])");
     check(await fired(page, ammo), `the gamepad's "a" fires a round`);
 
