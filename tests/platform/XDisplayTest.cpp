@@ -138,7 +138,9 @@ waitsize() {
     done
 }
 # A left click at a point of the window (pixels from its top-left corner).
-click() { xdotool mousemove --window "$WID" --sync "$1" "$2" click 1; }
+# No --sync: it waits for a motion, and there is none when the pointer is
+# there already; the server takes the move before the press all the same.
+click() { xdotool mousemove --window "$WID" "$1" "$2" click 1; }
 # The X screen as it is now, and where the window is.
 snap() {
     cp "$FB/Xvfb_screen0" "$DIR/$1.xwd"
@@ -267,7 +269,7 @@ TEST_F(XDisplayTest, F11RedrawsALevelForTheNewSizeAtOnceAndBack) {
 start --size 1024x768 --level 1-1
 waitfor "showing the game board"; sleep 1
 snap windowed
-xdotool mousemove --window "$WID" --sync 512 384
+xdotool mousemove --window "$WID" 512 384
 xdotool key F11
 waitfor "frame 1280x1024"; waitsize 1280 1024; sleep 0.3
 snap fullscreen
