@@ -15,6 +15,7 @@
 #include "engine/platform/ControlInput.h"
 #include "engine/platform/HostInput.h"
 #include "game_board/BoardFixture.h"
+#include "input/ControlBindings.h"
 #include "monsters/Monster.h"
 #include "presentation/SpriteOrderZ.h"
 #include "settings/UserSettings.h"
@@ -260,6 +261,30 @@ TEST_F(DesktopPlayTest, AVirtualGamepadWinsTheFirstLevel) {
         }
     });
     expectWinRecorded(b);
+}
+
+// A pad button given to an action in the bindings editor (which saves to
+// the store) plays that action; the button it replaced no longer does.
+TEST_F(DesktopPlayTest, AReboundPadButtonPlaysItsNewAction) {
+    ControlBindings bindings = ControlBindings::defaults();
+    ASSERT_EQ(bindings.bind(ControlAction::Pause, InputDevice::Pad, 0, "leftshoulder"),
+              ControlBindings::BindResult::Bound);
+    bindings.save();
+    ASSERT_TRUE(attachPad()) << SDL_GetError();
+    Gameboard* b = startLevel(0, 0, kWidth, kHeight);
+    ASSERT_NE(b, nullptr);
+    skipSentences(b);
+    frame();
+    auto press = [this](SDL_GameControllerButton button) {
+        padButton(button, true);
+        frame();
+        padButton(button, false);
+        frame();
+    };
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(b->getPauseMenu(), nullptr) << "Start no longer pauses";
+    press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_NE(b->getPauseMenu(), nullptr) << "LB pauses";
 }
 
 // The pointer is hidden only over a level in play; a click on the pause
