@@ -2,6 +2,8 @@
 #include "engine/nodes/Sprite.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -275,20 +277,75 @@ const Quad& Sprite::getLocalQuad() const {
     return quad_;
 }
 
+namespace {
+bool gDrawVisibleBands = true;
+}  // namespace
+
+void Sprite::setDrawingVisibleBands(bool on) {
+    gDrawVisibleBands = on;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || rectInPixels_.size.width <= 0 || rectInPixels_.size.height <= 0) return;
     if (quadDirty_) updateQuad();
-    Quad* q = renderer.allocateQuads(texture_.get(), program_.get(), blend_, 1);
+    // A large ragged picture is drawn as the bands of it that show: the
+    // texels left out are fully transparent, and a transparent texel leaves
+    // the screen as it is under every blend whose destination factor is ONE
+    // or ONE_MINUS_SRC_ALPHA. Filling them was half of a busy board's work.
+    // Only upright (or mirrored) pictures: bands of a turned one meet along
+    // slanted edges with different ends, where a pixel can fall to both
+    // bands or to neither.
+    const std::vector<Texture2D::TexelRect>* bands = nullptr;
+    if (gDrawVisibleBands && m.b == 0.f && m.c == 0.f &&
+        (blend_.dst == BlendFunc::kAlphaPremultiplied.dst || blend_.dst == BlendFunc::kAdditive.dst) &&
+        blend_ != BlendFunc::kDisable && program_ && program_->isStandardTextureColor())
+        bands = texture_->visibleBands(rectInPixels_);
+    const std::size_t count = bands ? bands->size() : 1;
+    Quad* q = renderer.allocateQuads(texture_.get(), program_.get(), blend_, count);
     if (!q) return;
-    *q = quad_;
-    q->bl.x = m.a * quad_.bl.x + m.c * quad_.bl.y + m.tx;
-    q->bl.y = m.b * quad_.bl.x + m.d * quad_.bl.y + m.ty;
-    q->br.x = m.a * quad_.br.x + m.c * quad_.br.y + m.tx;
-    q->br.y = m.b * quad_.br.x + m.d * quad_.br.y + m.ty;
-    q->tl.x = m.a * quad_.tl.x + m.c * quad_.tl.y + m.tx;
-    q->tl.y = m.b * quad_.tl.x + m.d * quad_.tl.y + m.ty;
-    q->tr.x = m.a * quad_.tr.x + m.c * quad_.tr.y + m.tx;
-    q->tr.y = m.b * quad_.tr.x + m.d * quad_.tr.y + m.ty;
+    auto place = [&m](Vertex& v, float x, float y) {
+        v.x = m.a * x + m.c * y + m.tx;
+        v.y = m.b * x + m.d * y + m.ty;
+    };
+    if (!bands) {
+        *q = quad_;
+        place(q->bl, quad_.bl.x, quad_.bl.y);
+        place(q->br, quad_.br.x, quad_.br.y);
+        place(q->tl, quad_.tl.x, quad_.tl.y);
+        place(q->tr, quad_.tr.x, quad_.tr.y);
+        return;
+    }
+    // The quad is affine in its texture coordinates: u runs along its bottom
+    // edge, v up its left edge (either may run backwards when flipped).
+    const float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
+    const float du = quad_.br.u - quad_.bl.u, dv = quad_.tl.v - quad_.bl.v;
+    const float ex = quad_.br.x - quad_.bl.x, ey = quad_.br.y - quad_.bl.y;
+    const float fx = quad_.tl.x - quad_.bl.x, fy = quad_.tl.y - quad_.bl.y;
+    for (const Texture2D::TexelRect& band : *bands) {
+        float u0 = float(band.x0) / tw, u1 = float(band.x1) / tw;
+        float v0 = float(band.y1) / th, v1 = float(band.y0) / th;  // bottom and top rows
+        float s0 = (u0 - quad_.bl.u) / du, s1 = (u1 - quad_.bl.u) / du;
+        float t0 = (v0 - quad_.bl.v) / dv, t1 = (v1 - quad_.bl.v) / dv;
+        // Corners keep the quad's own order (and so its winding).
+        if (s0 > s1) {
+            std::swap(s0, s1);
+            std::swap(u0, u1);
+        }
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            std::swap(v0, v1);
+        }
+        *q = quad_;
+        Vertex* corners[4] = {&q->bl, &q->br, &q->tl, &q->tr};
+        const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+        const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+        for (int i = 0; i < 4; ++i) {
+            place(*corners[i], quad_.bl.x + ss[i] * ex + ts[i] * fx, quad_.bl.y + ss[i] * ey + ts[i] * fy);
+            corners[i]->u = us[i];
+            corners[i]->v = vs[i];
+        }
+        ++q;
+    }
 }
 
 // --- pixels ---

@@ -223,6 +223,58 @@ bool Texture2D::isRepeat() const {
     return params_.wrapS == GL_REPEAT || params_.wrapT == GL_REPEAT;
 }
 
+const std::vector<Texture2D::TexelRect>* Texture2D::visibleBands(const Rect& rectInPixels) {
+    // Bands of this many rows; pictures smaller than this on either side are
+    // drawn whole, and cutting has to spare this share of the rectangle.
+    constexpr int kBandRows = 8;
+    constexpr int kMinSide = 32;
+    constexpr float kMinSaving = 0.2f;
+    const int x0 = std::max(0, int(std::lround(rectInPixels.origin.x)));
+    const int y0 = std::max(0, int(std::lround(rectInPixels.origin.y)));
+    const int x1 = std::min(width_, int(std::lround(rectInPixels.origin.x + rectInPixels.size.width)));
+    const int y1 = std::min(height_, int(std::lround(rectInPixels.origin.y + rectInPixels.size.height)));
+    if (pixels_.empty() || isRepeat() || x1 - x0 < kMinSide || y1 - y0 < kMinSide) return nullptr;
+    auto found = bands_.find({x0, y0, x1, y1});
+    if (found == bands_.end()) {
+        // Per row, the first and last column with any alpha.
+        const int rows = y1 - y0;
+        std::vector<int> first(std::size_t(rows), x1), last(std::size_t(rows), x0 - 1);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* row = pixels_.data() + (std::size_t(y) * std::size_t(width_)) * 4;
+            int& f = first[std::size_t(y - y0)];
+            int& l = last[std::size_t(y - y0)];
+            for (int x = x0; x < x1; ++x)
+                if (row[std::size_t(x) * 4 + 3]) {
+                    f = std::min(f, x);
+                    l = x;
+                }
+        }
+        std::vector<TexelRect> bands;
+        long drawn = 0;
+        for (int b = y0; b < y1; b += kBandRows) {
+            const int e = std::min(b + kBandRows, y1);
+            // The rows one above and one below count too: filtering reaches them.
+            int f = x1, l = x0 - 1;
+            for (int y = std::max(b - 1, y0); y < std::min(e + 1, y1); ++y) {
+                f = std::min(f, first[std::size_t(y - y0)]);
+                l = std::max(l, last[std::size_t(y - y0)]);
+            }
+            if (l < f) continue;
+            const TexelRect band{std::max(f - 1, x0), b, std::min(l + 2, x1), e};
+            TexelRect* previous = bands.empty() ? nullptr : &bands.back();
+            if (previous && previous->y1 == b && previous->x0 == band.x0 && previous->x1 == band.x1)
+                previous->y1 = e;
+            else
+                bands.push_back(band);
+            drawn += long(band.x1 - band.x0) * long(e - b);
+        }
+        const long whole = long(x1 - x0) * long(y1 - y0);
+        if (float(drawn) > (1.f - kMinSaving) * float(whole)) bands.clear();
+        found = bands_.emplace(std::make_tuple(x0, y0, x1, y1), std::move(bands)).first;
+    }
+    return found->second.empty() ? nullptr : &found->second;
+}
+
 Color4B Texture2D::getPixel(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
     const std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;

@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -72,6 +74,18 @@ class Texture2D : public Ref {
     // Premultiplied texel at (x, y) counted from the top-left; transparent black outside.
     Color4B getPixel(int x, int y) const;
 
+    // The part of a picture that draws anything, as bands of texel rows: each
+    // band runs from its first to its last column holding a texel that is not
+    // fully transparent, one texel wider on every side (linear filtering
+    // reaches that far), and bands with nothing in reach are left out. Null
+    // when the picture's rectangle is not worth cutting up (small, or mostly
+    // drawn anyway), the texture keeps no pixels, or it repeats. Worked out
+    // once per rectangle.
+    struct TexelRect {
+        int x0, y0, x1, y1;  // texels, y down, ends excluded
+    };
+    const std::vector<TexelRect>* visibleBands(const Rect& rectInPixels);
+
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
     std::size_t getByteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
@@ -92,6 +106,8 @@ class Texture2D : public Ref {
     std::uint32_t generation_ = 0;
     bool uploadFailed_ = false;
     bool drawNearest_ = false;  // the GL filter is NEAREST in place of LINEAR
+    // visibleBands by rectangle; an empty list stands for "not worth it".
+    std::map<std::tuple<int, int, int, int>, std::vector<TexelRect>> bands_;
 };
 
 }  // namespace engine

@@ -1,7 +1,12 @@
 // Sprites read back from the GL framebuffer: where the texels land under
 // position, anchor, scale, rotation, flip and a parent's transform; overlap
-// order; tint and opacity; colour masks; batching.
+// order; tint and opacity; colour masks; batching; ragged pictures drawn in bands.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "RenderFixture.h"
 #include "engine/actions/Animate.h"
@@ -442,3 +447,110 @@ TEST_F(RenderTest, AnimateShowsFramesOnASpriteAndRestoresItsPicture) {
 }
 
 }  // namespace
+
+// Large ragged pictures are drawn as the bands of texels that show; the
+// picture must be the one the whole quad gives, under every transform.
+namespace {
+
+struct BandCase {
+    const char* name;
+    float scaleX, scaleY;
+    float rotation;
+    bool flipX, flipY;
+    Vec2 position;
+    std::uint8_t opacity;
+    BlendFunc blend;
+    bool inBands;  // turned pictures are drawn whole
+};
+
+// 64x48: a soft-edged ring (a hole in the middle) and a lone speck in a
+// corner, transparent everywhere else.
+Texture2D* raggedTexture() {
+    return makeTexture(64, 48, [](int x, int y) {
+        if (x == 60 && y == 3) return Color4B(255, 255, 0, 255);
+        const float dx = float(x) - 30.f, dy = float(y) - 26.f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r > 18.f || r < 6.f) return Color4B(0, 0, 0, 0);
+        const auto a = std::uint8_t(r > 15.f ? (18.f - r) / 3.f * 255.f : 255.f);
+        return Color4B(std::uint8_t(x * 4), 80, std::uint8_t(255 - y * 5), a);
+    });
+}
+
+}  // namespace
+
+class SpriteBandsTest : public RenderTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(SpriteBandsTest, BandsShowWhatTheWholeQuadShows) {
+    const BandCase& c = GetParam();
+    RefPtr<Texture2D> ragged = raggedTexture();
+    RefPtr<Texture2D> grey = solidTexture(Color4B(90, 120, 150, 255));
+    RefPtr<Node> root = Node::create();
+    Sprite* ground = Sprite::createWithTexture(grey);
+    ground->setAnchorPoint(Vec2());
+    ground->setScale(float(kWidth) / 4.f);
+    root->addChild(ground);
+    Sprite* s = Sprite::createWithTexture(ragged);
+    s->setPosition(c.position);
+    s->setScaleX(c.scaleX);
+    s->setScaleY(c.scaleY);
+    s->setRotation(c.rotation);
+    s->setFlipX(c.flipX);
+    s->setFlipY(c.flipY);
+    s->setOpacity(c.opacity);
+    s->setBlendFunc(c.blend);
+    root->addChild(s);
+
+    const Pixels banded = render(root);
+    if (c.inBands)
+        EXPECT_GT(Renderer::getInstance()->getStats().quads, 3u) << "the picture went in bands";
+    else
+        EXPECT_EQ(Renderer::getInstance()->getStats().quads, 2u) << "a turned picture is drawn whole";
+    Sprite::setDrawingVisibleBands(false);
+    const Pixels whole = render(root);
+    Sprite::setDrawingVisibleBands(true);
+    EXPECT_EQ(Renderer::getInstance()->getStats().quads, 2u);
+    ASSERT_EQ(banded.rgba.size(), whole.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < banded.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(banded.rgba[i]) - int(whole.rgba[i])));
+    EXPECT_LE(worst, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteBandsTest,
+    ::testing::Values(
+        BandCase{"unscaled", 1, 1, 0, false, false, {50.3f, 60.f}, 255, BlendFunc::kAlphaPremultiplied, true},
+        BandCase{
+            "magnified", 1.7f, 1.3f, 0, false, false, {80, 60}, 255, BlendFunc::kAlphaPremultiplied, true},
+        BandCase{"minified",
+                 0.6f,
+                 0.55f,
+                 0,
+                 false,
+                 false,
+                 {40.4f, 30.2f},
+                 255,
+                 BlendFunc::kAlphaPremultiplied,
+                 true},
+        BandCase{
+            "flipped", 1.4f, 1.1f, 0, true, true, {76.5f, 58.5f}, 255, BlendFunc::kAlphaPremultiplied, true},
+        BandCase{"mirrored by scale",
+                 -1.3f,
+                 1,
+                 0,
+                 false,
+                 true,
+                 {80, 60},
+                 160,
+                 BlendFunc::kAlphaPremultiplied,
+                 true},
+        BandCase{"additive", 1.5f, 1.5f, 0, true, false, {80, 60}, 255, BlendFunc::kAdditive, true},
+        BandCase{
+            "turned", 1.2f, 1.2f, 37, false, false, {80, 60}, 255, BlendFunc::kAlphaPremultiplied, false},
+        BandCase{"turned a little", 1.5f, 1.5f, 10, true, false, {80, 60}, 200, BlendFunc::kAdditive, false}),
+    [](const ::testing::TestParamInfo<BandCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
