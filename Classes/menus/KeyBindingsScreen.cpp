@@ -148,10 +148,13 @@ void KeyBindingsScreen::showMenu() {
     addChild(backMenu_);
 
     std::vector<MenuItem*> items;
-    // The rows from the top; the name column ends where the keys begin.
-    const float top = 190.f;
-    float slotWidth = 0;
+    // The rows from the top, centred where the keyboard's eight rows are
+    // (the pad's four sit in the middle of them); the name column ends where
+    // the keys begin.
     const std::vector<ControlAction> rows = actionsOf(device_);
+    const float middle = kRowsTop - kRowStep * static_cast<float>(kControlActionCount - 1) / 2;
+    const float top = middle + kRowStep * static_cast<float>(rows.size() - 1) / 2;
+    float slotWidth = 0;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const ControlAction action = rows[row];
         const int a = static_cast<int>(action);

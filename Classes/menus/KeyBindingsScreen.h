@@ -30,6 +30,7 @@ class KeyBindingsScreen : public engine::Layer {
   public:
     static constexpr float kEdgeMargin = 30.f;
     static constexpr float kRowStep = 62.f;
+    static constexpr float kRowsTop = 190.f;  // the keyboard's first row, above the canvas centre
     static constexpr float kSlotGap = 10.f;
     static constexpr float kNameGap = 24.f;  // between an action's name and its first key
 

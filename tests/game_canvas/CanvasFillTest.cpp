@@ -31,10 +31,17 @@ struct Shot {
 
 // The screens a player goes through, in order.
 const Shot kShots[] = {
-    {ScreenId::MainMenu, {}, "mainmenu", 0.5f},     {ScreenId::SelectMode, {}, "selectmode", 0.2f},
-    {ScreenId::SelectStage, {0, 0}, "selectstage", 0.5f}, {ScreenId::SelectLevel, {0, 0}, "selectlevel", 0.3f},
-    {ScreenId::Settings, {}, "settings", 0.2f},     {ScreenId::Armory, {}, "armory", 0.3f},
+    {ScreenId::MainMenu, {}, "mainmenu", 0.5f},
+    {ScreenId::SelectMode, {}, "selectmode", 0.2f},
+    {ScreenId::SelectStage, {0, 0}, "selectstage", 0.5f},
+    {ScreenId::SelectLevel, {0, 0}, "selectlevel", 0.3f},
+    {ScreenId::Settings, {}, "settings", 0.2f},
+    {ScreenId::Armory, {}, "armory", 0.3f},
     {ScreenId::Gameboard, {0, 0}, "level", 1.0f},
+    {ScreenId::MoreOptions, {}, "moreoptions", 0.2f},
+    {ScreenId::KeyBindings, {}, "keybindings", 0.2f},
+    {ScreenId::PadBindings, {}, "padbindings", 0.2f},
+    {ScreenId::Scores, {}, "scores", 0.2f},
 };
 
 class CanvasFillTest : public gameapptest::GameAppFixture, public ::testing::WithParamInterface<Frame> {
@@ -67,7 +74,8 @@ class CanvasFillTest : public gameapptest::GameAppFixture, public ::testing::Wit
         EXPECT_TRUE(engine::PngWriter::write(path, rgba.data(), w, h, false, false)) << path;
         for (const canvastest::Edge& e : canvastest::edges(rgba, w, h))
             EXPECT_LT(e.blackShare, canvastest::kBandShare)
-                << shot.name << ": the " << e.name << " is black (" << e.blackShare * 100 << "% of it), see " << path;
+                << shot.name << ": the " << e.name << " is black (" << e.blackShare * 100 << "% of it), see "
+                << path;
     }
 
     engine::GLContext* context_ = nullptr;
@@ -88,9 +96,11 @@ TEST_P(CanvasFillTest, EveryScreenReachesEveryEdgeOfTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, CanvasFillTest,
-                         ::testing::Values(Frame{2560, 1080}, Frame{1024, 768}, Frame{480, 320}, Frame{720, 1000}),
+                         ::testing::Values(Frame{2560, 1080}, Frame{1024, 768}, Frame{480, 320},
+                                           Frame{720, 1000}),
                          [](const ::testing::TestParamInfo<Frame>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace
