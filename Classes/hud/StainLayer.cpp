@@ -136,14 +136,14 @@ bool StainLayer::compose(engine::Renderer& renderer, const AffineTransform& worl
 
 void StainLayer::classify(const std::vector<std::uint8_t>& rgba, const Window& window) {
     const int w = window.pixelsWide, h = window.pixelsHigh;
-    tilesWide_ = (w + kTilePixels - 1) / kTilePixels;
-    tilesHigh_ = (h + kTilePixels - 1) / kTilePixels;
-    tiles_.assign(std::size_t(tilesWide_) * std::size_t(tilesHigh_), TileFill::Empty);
-    for (int ty = 0; ty < tilesHigh_; ++ty) {
-        // Rows of the read-back run bottom-up; tiles count from the top.
-        const int top = h - ty * kTilePixels, bottom = std::max(top - kTilePixels, 0);
-        for (int tx = 0; tx < tilesWide_; ++tx) {
-            const int left = tx * kTilePixels, right = std::min(left + kTilePixels, w);
+    cellsWide_ = (w + kCellPixels - 1) / kCellPixels;
+    cellsHigh_ = (h + kCellPixels - 1) / kCellPixels;
+    cells_.assign(std::size_t(cellsWide_) * std::size_t(cellsHigh_), TileFill::Empty);
+    for (int cy = 0; cy < cellsHigh_; ++cy) {
+        // Rows of the read-back run bottom-up; cells count from the top.
+        const int top = h - cy * kCellPixels, bottom = std::max(top - kCellPixels, 0);
+        for (int cx = 0; cx < cellsWide_; ++cx) {
+            const int left = cx * kCellPixels, right = std::min(left + kCellPixels, w);
             bool any = false, all = true;
             for (int y = bottom; y < top; ++y) {
                 const std::uint8_t* p =
@@ -153,11 +153,29 @@ void StainLayer::classify(const std::vector<std::uint8_t>& rgba, const Window& w
                     all &= p[3] == 255;
                 }
             }
-            tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(tx)] = !any  ? TileFill::Empty
+            cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)] = !any  ? TileFill::Empty
                                                                                   : all ? TileFill::Opaque
                                                                                         : TileFill::Blended;
         }
     }
+    // A tile is empty or covered when all its cells are.
+    constexpr int kCellsPerTile = kTilePixels / kCellPixels;
+    tilesWide_ = (w + kTilePixels - 1) / kTilePixels;
+    tilesHigh_ = (h + kTilePixels - 1) / kTilePixels;
+    tiles_.assign(std::size_t(tilesWide_) * std::size_t(tilesHigh_), TileFill::Empty);
+    for (int ty = 0; ty < tilesHigh_; ++ty)
+        for (int tx = 0; tx < tilesWide_; ++tx) {
+            bool any = false, all = true;
+            for (int cy = ty * kCellsPerTile; cy < std::min((ty + 1) * kCellsPerTile, cellsHigh_); ++cy)
+                for (int cx = tx * kCellsPerTile; cx < std::min((tx + 1) * kCellsPerTile, cellsWide_); ++cx) {
+                    const TileFill c = cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)];
+                    any |= c != TileFill::Empty;
+                    all &= c == TileFill::Opaque;
+                }
+            tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(tx)] = !any  ? TileFill::Empty
+                                                                                  : all ? TileFill::Opaque
+                                                                                        : TileFill::Blended;
+        }
 }
 
 void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) {
@@ -189,20 +207,41 @@ void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) 
         bool opaque;
     };
     std::vector<Run> runs;
+    // Covered tiles whole, so that the rasteriser sees whole tiles drawn
+    // without blending; elsewhere runs of cells along each row of cells.
+    constexpr int kCellsPerTile = kTilePixels / kCellPixels;
+    auto tileAt = [this](int tx, int ty) {
+        return tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(tx)];
+    };
     for (int ty = 0; ty < tilesHigh_; ++ty) {
         const int top = window.pixelsHigh - ty * kTilePixels, bottom = std::max(top - kTilePixels, 0);
         for (int tx = 0; tx < tilesWide_;) {
-            const TileFill fill = tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(tx)];
+            const TileFill fill = tileAt(tx, ty);
             int end = tx + 1;
-            while (end < tilesWide_ &&
-                   tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(end)] == fill)
-                ++end;
-            if (fill != TileFill::Empty)
+            while (end < tilesWide_ && tileAt(end, ty) == fill) ++end;
+            if (fill == TileFill::Opaque) {
                 runs.push_back({tx * kTilePixels, std::min(end * kTilePixels, window.pixelsWide), bottom, top,
-                                fill == TileFill::Opaque && opacity == 255});
-            if (fill == TileFill::Opaque) opaqueTiles_ += std::size_t(end - tx);
+                                opacity == 255});
+                opaqueTiles_ += std::size_t(end - tx);
+            }
             if (fill == TileFill::Blended) blendedTiles_ += std::size_t(end - tx);
             tx = end;
+        }
+    }
+    auto cellAt = [&](int cx, int cy) {
+        if (tileAt(cx / kCellsPerTile, cy / kCellsPerTile) == TileFill::Opaque) return TileFill::Empty;
+        return cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)];
+    };
+    for (int cy = 0; cy < cellsHigh_; ++cy) {
+        const int top = window.pixelsHigh - cy * kCellPixels, bottom = std::max(top - kCellPixels, 0);
+        for (int cx = 0; cx < cellsWide_;) {
+            const TileFill fill = cellAt(cx, cy);
+            int end = cx + 1;
+            while (end < cellsWide_ && cellAt(end, cy) == fill) ++end;
+            if (fill != TileFill::Empty)
+                runs.push_back({cx * kCellPixels, std::min(end * kCellPixels, window.pixelsWide), bottom, top,
+                                fill == TileFill::Opaque && opacity == 255});
+            cx = end;
         }
     }
     // The target already holds the stains where the canvas shows them: the

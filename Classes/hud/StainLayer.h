@@ -6,9 +6,10 @@
 // window pixel is filled at most once a frame, and the tiles are sorted by
 // what the stains leave there: tiles no stain reaches are not drawn, tiles
 // the stains cover completely are drawn without blending (a software
-// rasteriser then skips whatever lies under them), the rest blended. Tiles
-// are 64 window pixels, counted from the window's top-left corner, where a
-// tiling rasteriser starts its own.
+// rasteriser then skips whatever lies under them), and inside the others
+// only the 16-pixel cells the stains reach are drawn, blended unless covered.
+// Tiles are 64 window pixels, counted from the window's top-left corner,
+// where a tiling rasteriser starts its own.
 //
 // The picture is the stains' own: the target holds them composed in order
 // with premultiplied alpha, which composes the same as drawing them one
@@ -31,6 +32,7 @@
 class StainLayer : public engine::Node, public engine::Drawable {
   public:
     static constexpr int kTilePixels = 64;
+    static constexpr int kCellPixels = 16;  // what is skipped inside a tile not covered whole
 
     static StainLayer* create();
 
@@ -67,7 +69,9 @@ class StainLayer : public engine::Node, public engine::Drawable {
     engine::RefPtr<engine::RenderTexture> target_;
     std::vector<std::uint32_t> composed_;  // signature of what the target holds
     std::vector<TileFill> tiles_;          // row by row from the window's top
+    std::vector<TileFill> cells_;          // the same in cells
     int tilesWide_ = 0, tilesHigh_ = 0;
+    int cellsWide_ = 0, cellsHigh_ = 0;
     std::size_t opaqueTiles_ = 0, blendedTiles_ = 0, composes_ = 0;
     bool composing_ = true;
 };
