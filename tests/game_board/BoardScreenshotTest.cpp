@@ -1,5 +1,7 @@
 // Pictures of running boards, one per stage (a dark level, a boss level, a
-// conga line), at SD and HD, written to <build>/screenshots/ to be looked at.
+// conga line), and of the board's buttons in Spanish and Catalan (the
+// sentences, the pause menu, the ending panel), at SD and HD, written to
+// <build>/screenshots/ to be looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "engine/platform/PngWriter.h"
 #include "game_board/BoardFixture.h"
 #include "monsters/Monster.h"
+#include "settings/UserSettings.h"
 
 namespace {
 
@@ -67,6 +70,45 @@ TEST_P(BoardScreenshots, OneRunningBoardPerStage) {
         const double lit = screenshot(s.name);
         EXPECT_GT(lit, 0.02) << "the board is drawn";
     }
+}
+
+TEST_P(BoardScreenshots, TheBoardsButtonsInSpanishAndCatalan) {
+    for (const char* language : {"es", "ca"}) {
+        SCOPED_TRACE(language);
+        UserSettings::sharedInstance()->setLanguage(language);
+        engine::Director::resetForTests();
+        drawFrames();
+        engine::Random::seed(11);
+        Gameboard* b = startLevel(0, 0, GetParam().width, GetParam().height);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->getState(), StateDialog);
+        step(framesFor(0.5f));
+        EXPECT_GT(screenshot(std::string("buttons_") + language + "_sentence"), 0.02);  // continue
+        while (b->getDialogIndex() + 1 < static_cast<int>(b->levelData()->dialogs.size())) {
+            b->nextDialog(nullptr);
+            step(1);
+        }
+        step(framesFor(0.5f));
+        EXPECT_GT(screenshot(std::string("buttons_") + language + "_last_sentence"), 0.02);  // go
+        skipSentences(b);
+        step(framesFor(5.f));
+        b->pauseGame(static_cast<engine::Node*>(nullptr));
+        step(framesFor(0.5f));
+        ASSERT_NE(b->getPauseMenu(), nullptr);
+        EXPECT_GT(screenshot(std::string("buttons_") + language + "_pause"), 0.02);  // resume, exit
+        b->resumeGame(nullptr);
+        while (b->getState() == StatePlaying) {
+            if (!b->getMonsters().empty()) {
+                engine::RefPtr<Monster> m = b->getMonsters().front();
+                b->monsterHasLeftScreen(m.get());
+            }
+            step(1);
+        }
+        step(framesFor(1.5f));
+        EXPECT_NE(b->getEndMenu(), nullptr);
+        EXPECT_GT(screenshot(std::string("buttons_") + language + "_ending"), 0.02);  // retry, exit, next
+    }
+    UserSettings::sharedInstance()->setLanguage("en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BoardScreenshots,

@@ -1,5 +1,6 @@
-// Screenshots of mode selection, the stage strip, the level grid and the
-// tutorial in English at a phone size ("SD") and a tablet size ("HD"),
+// Screenshots of mode selection (also in Spanish and Catalan), the stage
+// strip, the level grid and the tutorial in English at a phone size ("SD")
+// and a tablet size ("HD"),
 // written by the test run as <build>/screenshots/menus_<screen>_<set>_<w>x<h>.png.
 #include <gtest/gtest.h>
 
@@ -63,6 +64,13 @@ TEST_P(MenuScreenshots, EachSelectionScreenAndTheTutorial) {
     testsupport::LogCapture log;  // every picture, frame and glyph the screens name exists
     open(ScreenId::SelectMode);
     EXPECT_GT(shoot("selectmode"), enough);
+    // Its buttons in Spanish and Catalan ("Conseguir 500 $").
+    for (const char* language : {"es", "ca"}) {
+        settings->setLanguage(language);
+        open(ScreenId::SelectMode);
+        EXPECT_GT(shoot(std::string("selectmode_") + language), enough);
+    }
+    settings->setLanguage("en");
 
     open(ScreenId::SelectStage, {1, 0});
     EXPECT_GT(shoot("selectstage"), enough);
