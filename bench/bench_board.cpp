@@ -122,6 +122,7 @@ struct Windows {
     std::unique_ptr<GLContext> ours;
     SDL_Window* sdlWindow = nullptr;
     SDL_Renderer* sdl = nullptr;
+    SDL_GLContext sdlContext = nullptr;  // the renderer's own GL context
 };
 
 Windows* windowsFor(int w, int h) {
@@ -145,6 +146,7 @@ Windows* windowsFor(int w, int h) {
         SDL_GL_ResetAttributes();
         win.sdlWindow = SDL_CreateWindow("bench board sdl", 0, 0, w, h, SDL_WINDOW_OPENGL);
         if (win.sdlWindow) win.sdl = SDL_CreateRenderer(win.sdlWindow, -1, SDL_RENDERER_ACCELERATED);
+        win.sdlContext = SDL_GL_GetCurrentContext();  // the renderer made its context current
         SDL_GL_ResetAttributes();
         if (!win.sdl) return nullptr;
     }
@@ -424,8 +426,14 @@ SDL_BlendMode sdlBlend(BlendFunc b) {
 
 class SdlPainter {
   public:
-    SdlPainter(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh)
-        : sdl_(renderer), pw_(pixelsWide), ph_(pixelsHigh), targetHigh_(float(pixelsHigh)) {}
+    SdlPainter(SDL_Renderer* renderer, SDL_Window* window, SDL_GLContext context, int pixelsWide,
+               int pixelsHigh)
+        : sdl_(renderer),
+          window_(window),
+          context_(context),
+          pw_(pixelsWide),
+          ph_(pixelsHigh),
+          targetHigh_(float(pixelsHigh)) {}
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
     ~SdlPainter() {
@@ -456,6 +464,11 @@ class SdlPainter {
     }
 
     void frame(const std::vector<DrawItem>& items, HeadUpDisplay* hud) {
+        // SDL_SetRenderTarget binds the target's framebuffer in whatever GL
+        // context is current, without making the renderer's own current
+        // first: with ours current, the darkness went to SDL's window and
+        // the target kept its first picture (the light stayed where it began).
+        SDL_GL_MakeCurrent(window_, context_);
         bool dark = std::any_of(items.begin(), items.end(),
                                 [](const DrawItem& i) { return i.kind == DrawItem::Kind::Darkness; });
         if (dark) drawDarkness(hud);
@@ -581,6 +594,8 @@ class SdlPainter {
     }
 
     SDL_Renderer* sdl_;
+    SDL_Window* window_;
+    SDL_GLContext context_;
     int pw_, ph_;
     Rect viewport_;
     float sx_ = 1.f, sy_ = 1.f;
@@ -621,7 +636,8 @@ bool setUp(benchmark::State& state, Setup& s, int w, int h, Level level, bool sd
     s.game->fill();
     if (sdl) {
         Size fb = s.windows->ours->getDrawableSize();
-        s.painter = std::make_unique<SdlPainter>(s.windows->sdl, int(fb.width), int(fb.height));
+        s.painter = std::make_unique<SdlPainter>(s.windows->sdl, s.windows->sdlWindow, s.windows->sdlContext,
+                                                 int(fb.width), int(fb.height));
         GLView* view = GLView::getInstance();
         s.painter->setCanvas(view->getViewportRect(), view->getScaleX(), view->getScaleY());
     }
