@@ -79,6 +79,12 @@ constexpr int kStrikeFewest = 2;
 constexpr float kStrikeHurt = 0.5f;     // fraction of health left
 constexpr int kStrikeLastSeconds = 15;  // of a survival level
 
+// A special weapon that reaches every creature (the time grenade) waits for
+// this many in sight, or for fewer with the front one this far across.
+constexpr int kFreezeCrowd = 6;
+constexpr int kFreezeFewest = 3;
+constexpr float kFreezeFront = 0.8f;
+
 bool levelSendsPeople(const Gameboard& board) {
     const LevelData* level = board.levelData();
     if (board.isEndlessMode()) return board.isEndlessHumans();
@@ -229,6 +235,7 @@ void AutoPlayer::useSpecials(Gameboard& board) {
     int crowd = 0;
     Monster* heavy = nullptr;
     bool heavyClose = false;
+    float front = 0.f;  // the right edge of the creature nearest the player
     for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
         if (m->isDead()) continue;
         if (m->isHuman()) {
@@ -238,6 +245,7 @@ void AutoPlayer::useSpecials(Gameboard& board) {
         const Rect box = m->getSprite()->getBoundingBox();
         if (box.origin.x + box.size.width <= 0.f || box.origin.x >= win.width) continue;  // not in sight
         ++crowd;
+        front = std::max(front, box.origin.x + box.size.width);
         if (!isHeavy(*m)) continue;
         heavyClose = heavyClose || m->getSprite()->getPositionX() > win.width * kStrikeHeavyReach;
         if (m->getSprite()->getPositionX() > win.width * 0.25f) heavy = m.get();
@@ -252,9 +260,17 @@ void AutoPlayer::useSpecials(Gameboard& board) {
 
     SpecialWeapon* special = board.getSpecialWeapon();
     if (!special || special->getAmmunition() <= 0 || special->isBusy()) return;
-    if (special->affectsAll() && anyInnocent) return;
     Monster* target = heavy;
-    if (!target && crowd >= 4) target = pickTarget(board, 0.f);
+    if (special->affectsAll()) {
+        // It reaches every creature wherever it lands, innocents too: it pays
+        // on a big crowd, or when the front ones are about to get through.
+        if (anyInnocent) return;
+        const bool pressed = front > win.width * kFreezeFront && crowd >= kFreezeFewest;
+        if (crowd < kFreezeCrowd && !heavyClose && !pressed) return;
+        target = pickTarget(board, 0.f);
+    } else if (!target && crowd >= 4) {
+        target = pickTarget(board, 0.f);
+    }
     if (!target) return;
     const Vec2 point = centreOf(*target);
     if (innocentInBlast(board, point, *special)) return;
@@ -303,6 +319,12 @@ void AutoPlayer::step(Gameboard& board, float dt) {
         return;
     }
     playSeconds_ += dt;
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    for (const engine::RefPtr<Monster>& m : board.getMonsters()) {
+        if (m->isDead() || m->isHuman()) continue;
+        const Rect box = m->getSprite()->getBoundingBox();
+        if (box.origin.x + box.size.width > 0.f && box.origin.x < width) creatureSeconds_ += dt;
+    }
     tallyShots(board);
     play(board, dt);
     watch(board);

@@ -47,6 +47,9 @@ class AutoPlayer {
     float hitRate() const { return weaponShots_ > 0 ? static_cast<float>(weaponHits_) / weaponShots_ : 0.f; }
     float playSeconds() const { return playSeconds_; }
     float idleSeconds() const { return idleSeconds_; }
+    // Seconds of play times the creatures in sight (not the innocents): over
+    // the kills, how long a creature stays in sight before it falls.
+    float creatureSeconds() const { return creatureSeconds_; }
 
   private:
     std::uint32_t next();
@@ -92,4 +95,5 @@ class AutoPlayer {
     int weaponHits_ = 0;
     float playSeconds_ = 0.f;
     float idleSeconds_ = 0.f;
+    float creatureSeconds_ = 0.f;
 };

@@ -145,7 +145,8 @@ bool Plan::read(const std::string& path, std::string* error) {
             // carry STAGE LEVEL SLOT TYPE: of what is owned there, this item in that slot
             int stage = 0, level = 0, type = 0;
             std::string slot;
-            if (!(words >> stage >> level >> slot >> type)) return fail("expected: carry STAGE LEVEL SLOT TYPE");
+            if (!(words >> stage >> level >> slot >> type))
+                return fail("expected: carry STAGE LEVEL SLOT TYPE");
             Slot s;
             if (slot == "weapon")
                 s = Slot::Weapon;
@@ -372,9 +373,11 @@ Play Session::play(int stage, int level, std::uint64_t seed, const Loadout& load
         out.money = board->rules().moneyEarned() +
                     (out.finished && out.outcome == LevelOutcomeWon ? board->levelData()->prize : 0);
         out.health = board->rules().lifeFraction();
+        out.kills = board->rules().monstersKilled();
     }
     out.seconds = player.playSeconds();
     out.idleSeconds = player.idleSeconds();
+    out.creatureSeconds = player.creatureSeconds();
     out.shots = player.weaponShots();
     out.hits = player.weaponHits();
     engine::Director::resetForTests();

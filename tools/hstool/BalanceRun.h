@@ -82,6 +82,8 @@ struct Play {
     int money = 0;  // kills, and the prize of a win
     float seconds = 0.f;
     float idleSeconds = 0.f;
+    float creatureSeconds = 0.f;  // creatures in sight, summed over the play
+    int kills = 0;
     float health = 0.f;  // fraction left
     int shots = 0;
     int hits = 0;

@@ -2,8 +2,10 @@
 // RUNS times with the equipment the economy plan gives the player by then,
 // and prints the balance table (per level: wins, stars, money, idle time,
 // health left, hit rate); then what each planned purchase changes on the
-// first level it is carried in, and the endless levels 1 to N with the
-// equipment of a finished campaign. Plays run in worker processes.
+// levels it is bought for, played with and without it from the same seeds
+// (wins, health left, time to kill, idle time), and the endless levels 1 to
+// N with the equipment of a finished campaign. Plays run in worker
+// processes.
 //
 //   --runs N          plays per level (20)
 //   --seed S          the first seed; play i of a level uses S + i (1)
@@ -19,8 +21,9 @@
 //   --error POINTS    the aim's spread on the open board (the player's default)
 //   --page FILE       also write the tables into FILE between their markers
 //
-// Exit status 0 when every level reaches the campaign targets, 1 when one
-// misses them (the table says which), 2 on a usage error.
+// Exit status 0 when every level reaches the campaign targets and every
+// purchase makes its levels easier, 1 when one misses them (the table says
+// which), 2 on a usage error.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +60,16 @@ const hstool::Command command(
 // Campaign targets.
 constexpr float kMinWinRate = 0.9f;
 constexpr float kMaxIdleShare = 0.5f;  // past the tutorials
+
+// A purchase is measured on the levels it is bought for: the first of those
+// it is carried in, and the finale of that stage when it is carried there.
+// It makes them easier when it brings one of these gains (and none of the
+// three is as much worse): more of the plays won, more health left, or a
+// creature in sight killed sooner on average.
+constexpr int kPurchaseLevels = 3;
+constexpr float kWinGain = 0.05f;
+constexpr float kHealthGain = 0.02f;
+constexpr float kKillGain = 0.05f;
 
 struct Task {
     int group = 0;  // which row it belongs to
@@ -115,12 +128,53 @@ struct Row {
         }
         return shots ? static_cast<float>(hits) / shots : 0.f;
     }
+    // Seconds a creature stays in sight before it falls, on average.
+    float killSeconds() const {
+        double seconds = 0;
+        long kills = 0;
+        for (const Play& p : plays) {
+            seconds += p.creatureSeconds;
+            kills += p.kills;
+        }
+        return kills ? static_cast<float>(seconds / kills) : 0.f;
+    }
     std::string humanKilled() const {
         int n = 0;
         for (const Play& p : plays) n += p.finished && p.outcome == LevelOutcomeHumanKilled;
         return n ? " (" + std::to_string(n) + " by an innocent shot)" : "";
     }
 };
+
+// The plays of several rows as one.
+Row merged(const std::vector<Row>& rows, const std::vector<int>& groups) {
+    Row out;
+    for (int g : groups) {
+        const Row& r = rows[static_cast<std::size_t>(g)];
+        out.plays.insert(out.plays.end(), r.plays.begin(), r.plays.end());
+    }
+    return out;
+}
+
+std::string percent(float f);
+
+struct Gain {
+    bool helps = false;
+    std::string what;  // "health +12 %, kills 9 % sooner"
+};
+
+Gain compare(const Row& with, const Row& without) {
+    const float wins = with.winRate() - without.winRate();
+    const float health = with.health() - without.health();
+    const float kill = without.killSeconds() > 0 ? 1.f - with.killSeconds() / without.killSeconds() : 0.f;
+    Gain g;
+    auto add = [&g](const std::string& part) { g.what += (g.what.empty() ? "" : ", ") + part; };
+    if (wins >= kWinGain) add("wins +" + percent(wins));
+    if (health >= kHealthGain) add("health +" + percent(health));
+    if (kill >= kKillGain) add("kills " + percent(kill) + " sooner");
+    const bool worse = wins <= -kWinGain || health <= -kHealthGain || kill <= -kKillGain;
+    g.helps = !g.what.empty() && !worse;
+    return g;
+}
 
 bool parseLevel(const std::string& text, int& stage, int& level) {
     int s = 0, l = 0;
@@ -165,9 +219,9 @@ bool runTasks(const PlaySetup& setup, const std::vector<Task>& tasks, int jobs, 
                     status = 1;
                     break;
                 }
-                std::fprintf(out, "%zu %d %d %d %d %.3f %.3f %.4f %d %d\n", t, p.finished ? 1 : 0,
+                std::fprintf(out, "%zu %d %d %d %d %.3f %.3f %.4f %d %d %.3f %d\n", t, p.finished ? 1 : 0,
                              static_cast<int>(p.outcome), p.stars, p.money, p.seconds, p.idleSeconds,
-                             p.health, p.shots, p.hits);
+                             p.health, p.shots, p.hits, p.creatureSeconds, p.kills);
                 std::fflush(out);
             }
             std::fclose(out);
@@ -196,8 +250,9 @@ bool runTasks(const PlaySetup& setup, const std::vector<Task>& tasks, int jobs, 
         std::size_t t = 0;
         int finished = 0, outcome = 0;
         Play p;
-        if (std::sscanf(line.c_str(), "%zu %d %d %d %d %f %f %f %d %d", &t, &finished, &outcome, &p.stars,
-                        &p.money, &p.seconds, &p.idleSeconds, &p.health, &p.shots, &p.hits) != 10 ||
+        if (std::sscanf(line.c_str(), "%zu %d %d %d %d %f %f %f %d %d %f %d", &t, &finished, &outcome,
+                        &p.stars, &p.money, &p.seconds, &p.idleSeconds, &p.health, &p.shots, &p.hits,
+                        &p.creatureSeconds, &p.kills) != 12 ||
             t >= tasks.size()) {
             continue;
         }
@@ -373,48 +428,60 @@ int run(const std::vector<std::string>& args) {
                 campaignRows.push_back(addRow(row));
             }
     }
-    // Each purchase on the first level it is carried in (owned, and what the
-    // player carries there differs without it), with and without it; a
-    // purchase never carried is shown on the first level it is owned for.
+    // Each purchase on the levels it is bought for: the first few it is
+    // carried in (owned, and what the player carries there differs without
+    // it), each played with and without it from the same seeds; a purchase
+    // never carried is shown on the first level it is owned for.
     struct Pair {
         std::size_t purchase;
-        int with, without;
-        int stage, level;
+        std::vector<int> with, without;  // rows, one per level
+        std::vector<std::pair<int, int>> levels;
+        bool carried = true;
     };
     std::vector<Pair> pairs;
     if (purchases) {
         for (std::size_t k = 0; k < plan.purchases().size(); ++k) {
             const int key = static_cast<int>(k);
-            int fs_ = -1, fl = -1, os = -1, ol = -1;
-            for (int s = 0; s < 4 && fs_ < 0; ++s)
-                for (int l = 0; l < 20; ++l) {
-                    const int owned = plan.ownedAt(s, l);
-                    if (owned <= key) continue;
-                    if (os < 0) {
-                        os = s;
-                        ol = l;
-                    }
-                    if (!(plan.loadout(owned, -1, s, l) == plan.loadout(owned, key, s, l))) {
-                        fs_ = s;
-                        fl = l;
-                        break;
-                    }
+            Pair pair;
+            pair.purchase = k;
+            std::pair<int, int> firstOwned(-1, -1);
+            auto carriedAt = [&](int s, int l) {
+                const int owned = plan.ownedAt(s, l);
+                return owned > key && !(plan.loadout(owned, -1, s, l) == plan.loadout(owned, key, s, l));
+            };
+            for (int s = 0; s < 4 && static_cast<int>(pair.levels.size()) < kPurchaseLevels; ++s)
+                for (int l = 0; l < 20 && static_cast<int>(pair.levels.size()) < kPurchaseLevels; ++l) {
+                    if (plan.ownedAt(s, l) <= key) continue;
+                    if (firstOwned.first < 0) firstOwned = {s, l};
+                    if (carriedAt(s, l)) pair.levels.emplace_back(s, l);
                 }
-            if (fs_ < 0) {
-                fs_ = os;
-                fl = ol;
+            // The stage's finale, the level its purchases prepare the player for.
+            if (!pair.levels.empty()) {
+                const int stage = pair.levels.front().first;
+                if (std::find(pair.levels.begin(), pair.levels.end(), std::make_pair(stage, 19)) ==
+                        pair.levels.end() &&
+                    carriedAt(stage, 19))
+                    pair.levels.emplace_back(stage, 19);
             }
-            if (fs_ < 0 || !wanted(fs_, fl)) continue;
-            const int owned = plan.ownedAt(fs_, fl);
-            Row with, without;
-            with.stage = without.stage = fs_;
-            with.level = without.level = fl;
-            with.loadout = plan.loadout(owned, -1, fs_, fl);
-            without.loadout = plan.loadout(owned, key, fs_, fl);
-            with.label = without.label = plan.purchases()[k].name;
-            const int w = addRow(with);
-            const int wo = addRow(without);
-            pairs.push_back({k, w, wo, fs_, fl});
+            if (pair.levels.empty() && firstOwned.first >= 0) {
+                pair.levels.push_back(firstOwned);
+                pair.carried = false;
+            }
+            bool any = false;
+            for (const auto& [s, l] : pair.levels) any = any || wanted(s, l);
+            if (pair.levels.empty() || !any) continue;
+            for (const auto& [s, l] : pair.levels) {
+                const int owned = plan.ownedAt(s, l);
+                Row with, without;
+                with.stage = without.stage = s;
+                with.level = without.level = l;
+                with.loadout = plan.loadout(owned, -1, s, l);
+                without.loadout = plan.loadout(owned, key, s, l);
+                with.label = without.label = plan.purchases()[k].name;
+                pair.with.push_back(addRow(with));
+                pair.without.push_back(addRow(without));
+            }
+            pairs.push_back(pair);
         }
     }
     // The endless mode with everything the plan buys.
@@ -491,15 +558,39 @@ int run(const std::vector<std::string>& args) {
     }
     if (!pairs.empty()) {
         std::ostringstream o;
-        o << "| Purchase | First level carried | Equipment | Wins with | Wins without | Health left with | "
-             "Health left without |\n|---|---|---|---:|---:|---:|---:|\n";
+        o << "| Purchase | Bought for | Equipment with it | Wins with / without | Health left with / without "
+             "| "
+             "Time to kill (s) with / without | Idle with / without | Easier by |\n"
+             "|---|---|---|---:|---:|---:|---:|---|\n";
+        int helping = 0;
+        std::vector<std::string> idle;
         for (const Pair& p : pairs) {
-            const Row& w = rows[static_cast<std::size_t>(p.with)];
-            const Row& wo = rows[static_cast<std::size_t>(p.without)];
-            o << "| " << plan.purchases()[p.purchase].name << " | " << fileOf(p.stage, p.level) << " | "
-              << w.loadout.text() << (w.loadout == wo.loadout ? " (the same without it)" : "") << " | "
-              << w.wins() << "/" << w.plays.size() << " | " << wo.wins() << "/" << wo.plays.size() << " | "
-              << percent(w.health()) << " | " << percent(wo.health()) << " |\n";
+            const Row w = merged(rows, p.with), wo = merged(rows, p.without);
+            std::string levels;
+            for (const auto& [s, l] : p.levels) levels += (levels.empty() ? "" : ", ") + fileOf(s, l);
+            const Gain gain = compare(w, wo);
+            const Row& first = rows[static_cast<std::size_t>(p.with.front())];
+            o << "| " << plan.purchases()[p.purchase].name << " | " << levels
+              << (p.carried ? "" : " (not carried)") << " | " << first.loadout.text() << " | " << w.wins()
+              << " / " << wo.wins() << " of " << w.plays.size() << " | " << percent(w.health()) << " / "
+              << percent(wo.health()) << " | " << fixed(w.killSeconds(), 1) << " / "
+              << fixed(wo.killSeconds(), 1) << " | " << percent(w.idleShare()) << " / "
+              << percent(wo.idleShare()) << " | " << (gain.helps ? gain.what : "nothing measured") << " |\n";
+            if (gain.helps)
+                ++helping;
+            else
+                idle.push_back(plan.purchases()[p.purchase].name);
+        }
+        o << "\n"
+          << helping << " of " << pairs.size() << " purchases make the levels they are bought for easier: "
+          << "at least " << percent(kWinGain) << " more wins, " << percent(kHealthGain)
+          << " more health left, or creatures killed " << percent(kKillGain)
+          << " sooner, and none of the three worse by as much.\n";
+        if (!idle.empty()) {
+            o << "\nMissed targets:";
+            for (const std::string& name : idle) o << " " << name << " changes nothing measured;";
+            o << "\n";
+            targetsMet = false;
         }
         purchaseText = o.str();
     }
