@@ -279,11 +279,11 @@ The plan: during the graveyard the grenade (hinted at in level 5), the rifle's
 first upgrade and three grenades per level; in the city an automatic weapon
 (the SMG), an air strike (the bombardment), the rifle's faster reload and the
 missile launcher; in the carnival the missile launcher's three shots for the
-clowns, the minigun and the time grenade; in hell the assault rifle, the
-napalm bomb and the assault rifle's upgrade. The shotgun, the plasma gun, the
-nuclear
-weapons and the dearest upgrades are left for replays (a won level pays its
-prize again) and the endless mode.
+clowns and the minigun; in hell the assault rifle, the napalm bomb and the
+assault rifle's upgrade. The shotgun, the plasma gun, the time grenade (played
+with and without it, it left the hell levels harder than the missile launcher
+it takes the slot of), the nuclear weapons and the dearest upgrades are left
+for replays (a won level pays its prize again) and the endless mode.
 
 Figures below are computed by `tools/levels/economy.py` from the level files
 and the game's rewards and prices, for a player who wins every level once and
@@ -306,7 +306,8 @@ level, the normal weapon that puts that level's creatures down fastest, by
 whole shots per creature, the share of shots that hit there, reloads, the big
 ones weighed ten times, a spread shot counted twice but never where people
 cross, and the special weapon worth most there, in blast damage or in the
-shooting a freeze buys; the air strike is the last onebought). The player waits a quarter of a second before its first shot at a
+shooting a freeze buys; the air strike is the last one
+bought). The player waits a quarter of a second before its first shot at a
 new target and spreads its aim so that about 80 % of its shots hit on the open
 board, more in darkness and under poison. `--page docs/level-design.md`
 writes the tables below between their markers; this page's generator keeps
@@ -315,8 +316,8 @@ them as they are.
 Targets: every level won at least 90 % of the time; the stars fall within a
 stage and its finale is its hardest level; past the tutorials (stage 1,
 levels 1 to 5) no level leaves the player idle (no creature on screen to aim
-at) for most of its time; every planned purchase makes the first level it is
-carried in easier.
+at) for most of its time; every planned purchase makes the levels it is
+bought for easier.
 
 ### Campaign
 """)
@@ -324,8 +325,14 @@ carried in easier.
     lines.append("""
 ### What each purchase changes
 
-The first level each purchase is carried in (owned, and what the player carries
-there differs without it), played with and without it.
+Each purchase on the levels it is bought for: the first three it is carried
+in (owned, and what the player carries there differs without it) and the
+finale of that stage when it is carried there, each played 20 times with and
+without it from the same seeds. Time to kill is how long a creature stays in
+sight before it falls, on average; idle is the share of the time with no
+creature to aim at. A purchase makes its levels easier when it wins at least
+5 % more of the plays, leaves at least 2 % more health, or kills 5 % sooner,
+and none of the three is as much worse.
 """)
     lines.append(kept_section("purchases"))
     lines.append("""
