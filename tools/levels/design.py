@@ -196,7 +196,7 @@ GRAVEYARD = [
         ("deadTree.png", 760, 380)],
        dark=True),
     lv("Restless bones", "Survival with skeletons that never stay down: knock them back to buy time.",
-       "background_04", (110, 320), (1450, 2350), [(WZ, 30), (RZ, 15), (WW, 10), (SK, 8)], 800,
+       "background_04", (110, 320), (1100, 1800), [(WZ, 36), (RZ, 18), (WW, 10), (SK, 8)], 800,
        [("angelStatue.png", 100, 350), ("tombstone1.png", 380, 190), ("tombstone2.png", 620, 140),
         ("cross1.png", 840, 260)],
        timer=75,
@@ -211,11 +211,11 @@ GRAVEYARD = [
              "Tombar-los encara em fa guanyar temps. Només he d'aguantar fins que el comptador arribi a "
              "zero.")]),
     lv("Mass grave", "A long fight among rows of graves: the biggest count of the stage so far.",
-       "background_03", (110, 330), (700, 1000), [(WZ, 16), (RZ, 10), (WW, 6), (SK, 6)], 750,
+       "background_03", (110, 330), (450, 650), [(WZ, 24), (RZ, 14), (WW, 10), (SK, 8)], 750,
        [("tombstone1.png", 130, 250), ("tombstone3.png", 360, 150), ("tombstone2.png", 590, 230),
         ("tombstone1.png", 870, 170, -1), ("cross1.png", 480, 380)]),
     lv("Night of blood", "Darkness and blood together: torch in one hand, shaking in the other.",
-       "background_01", (120, 320), (1250, 1850), [(WZ, 14), (RZ, 8), (WW, 6), (SK, 4)], 800,
+       "background_01", (120, 320), (700, 1100), [(WZ, 14), (RZ, 8), (WW, 10), (SK, 6)], 800,
        [("deadTree.png", 30, 360), ("tombstone2.png", 350, 210), ("fence.png", 520, 20),
         ("tombstone3.png", 720, 140)],
        dark=True, blood=True,
@@ -278,11 +278,11 @@ CITY = [
              "Infermeres de l'hospital, encara amb l'uniforme. Es mouen de pressa i cadascuna aguanta dos "
              "trets de fusell.")]),
     lv("Ambulance lights", "Nurses in numbers; a wreck in the foreground hides the front row's legs.",
-       "background_07", (110, 330), (1100, 1700), [(NU, 10), (WZ, 12), (RZ, 4), (SK, 4)], 800,
+       "background_07", (110, 330), (750, 1150), [(NU, 12), (WZ, 12), (RZ, 4), (SK, 4)], 800,
        [("wreckedCar1.png", 40, 20), ("barrel.png", 380, 200), ("wheelchair.png", 560, 280),
         ("streetLamp.png", 820, 360)]),
     lv("Survivors", "First humans: people cross the field and must be spared; the shotgun becomes risky.",
-       "background_05", (110, 330), (650, 1000), [(WZ, 16), (WW, 6), (NU, 8), (HU, 3)], 850,
+       "background_05", (110, 330), (650, 1000), [(WZ, 16), (WW, 9), (NU, 10), (HU, 3)], 850,
        [("rubble.png", 150, 230), ("barricade.png", 420, 140), ("streetLamp.png", 700, 350),
         ("barrel.png", 780, 190)],
        say=[("There are still people alive out here, running for the bridge. If I shoot a single one of them, "
@@ -304,7 +304,7 @@ CITY = [
              "Les explosions, els atacs aeris i les flames també maten la gent. No llancis res a prop d'un "
              "humà, ni demanis un atac aeri mentre n'hi hagi un a la vista.")]),
     lv("Split", "First deformed: each one splits in two when killed, and each half is as tough as the whole.",
-       "background_06", (110, 320), (1750, 2650), [(DF, 3), (WZ, 14), (NU, 4)], 900,
+       "background_06", (110, 320), (1200, 1900), [(DF, 5), (WZ, 14), (NU, 4)], 900,
        [("rubble.png", 100, 180), ("barrel.png", 350, 260), ("wreckedCar2.png", 520, 360),
         ("barricade.png", 700, 130)],
        say=[("What is that thing? When it dies it splits into two smaller ones, and each half takes as many "
@@ -313,12 +313,12 @@ CITY = [
              "como la original.",
              "Què és aquesta cosa? Quan mor es parteix en dues de més petites, i cada meitat aguanta tantes "
              "bales com l'original.")]),
-    lv("Flooded avenue", "Everything so far on one avenue, a big count to pay for the automatic weapon.",
+    lv("Flooded avenue", "Everything so far on one avenue, a big count to pay for the air strike.",
        "background_06", (110, 330), (1950, 3050), [(DF, 4), (WZ, 14), (RZ, 6), (WW, 6), (SK, 4)], 950,
        [("streetLamp.png", 40, 340), ("wreckedCar1.png", 260, 230), ("rubble.png", 600, 140),
         ("barrel.png", 820, 30)]),
     lv("The ward", "First poison: the control pad is mirrored for the whole level.",
-       "background_08", (110, 320), (2200, 3300), [(NU, 10), (WZ, 10), (DF, 2)], 1000,
+       "background_08", (110, 320), (1500, 2300), [(NU, 10), (WZ, 10), (DF, 2)], 1000,
        [("hospitalBed.png", 100, 260), ("wheelchair.png", 450, 150), ("hospitalBed.png", 880, 330, -1)],
        poison=True,
        say=[("The air in this ward is poisoned. My head is spinning, and the pad now moves the crosshair the "
@@ -333,7 +333,7 @@ CITY = [
              "Empeny cap a l'esquerra per apuntar a la dreta i amunt per apuntar avall. Respira a poc a poc i "
              "acostuma-t'hi.")]),
     lv("Rush hour", "Survival in the street: 75 seconds of runners and nurses.",
-       "background_05", (110, 330), (850, 1450), [(WZ, 45), (RZ, 15), (WW, 20), (NU, 20)], 1000,
+       "background_05", (110, 330), (700, 1200), [(WZ, 55), (RZ, 15), (WW, 20), (NU, 20)], 1000,
        [("barricade.png", 120, 250), ("wreckedCar2.png", 420, 130), ("streetLamp.png", 760, 350),
         ("barrel.png", 840, 220)],
        timer=75),
@@ -452,7 +452,7 @@ CITY = [
 # ---------------------------------------------------------------------------
 CARNIVAL = [
     lv("Midway", "First contortionists: they fold, leap and stop; shoot them when they stand still.",
-       "background_09", (110, 330), (650, 1000), [(CT, 4), (WZ, 12), (WW, 4), (NU, 4)], 1500,
+       "background_09", (110, 330), (350, 550), [(CT, 6), (WZ, 16), (WW, 6), (NU, 6)], 1500,
        [("booth.png", 40, 350), ("crate.png", 380, 200), ("balloons.png", 600, 370),
         ("hayBale.png", 760, 30)],
        say=[("An abandoned carnival. The music still plays somewhere, and something is moving between the "
@@ -510,7 +510,7 @@ CARNIVAL = [
              "Métele unos cuantos tiros entre los demás. Él tiene todo el tiempo del mundo; yo no.",
              "Fica-li uns quants trets entre els altres. Ell té tot el temps del món; jo no.")]),
     lv("Double line", "Conga in two lanes: a row of hay bales leaves room to start only in front or behind it.",
-       "background_09", (140, 260), (750, 750), [(WZ, 30)], 1900,
+       "background_09", (140, 260), (600, 600), [(WZ, 36)], 1900,
        [("hayBale.png", 120, 170, 1, 79), ("hayBale.png", 300, 170, 1, 79), ("hayBale.png", 480, 170, 1, 79),
         ("hayBale.png", 660, 170, 1, 79), ("booth.png", 40, 380)],
        fixed=True,
@@ -775,7 +775,7 @@ HELL = [
        "background_16", (110, 320), (2800, 4200),
        [(DM, 3), (CL, 1), (BZ, 1), (CT, 3), (NU, 6), (DF, 3), (SK, 4), (WZ, 14), (WW, 6)], 5000,
        [("brazier.png", 100, 350), ("bones.png", 500, 160)],
-       health=1.3, damage=1.5, scale=1.1,
+       health=1.45, damage=1.5, scale=1.1,
        say=[("Everything I have fought so far, all at once. Hell has opened its doors.",
              "Todo contra lo que he luchado hasta ahora, todo a la vez. El infierno ha abierto sus puertas.",
              "Tot allò contra què he lluitat fins ara, tot alhora. L'infern ha obert les portes.")]),
@@ -822,7 +822,6 @@ PLAN = [
     (0, "Grenade", 0),
     (0, "Rifle", 1),
     (0, "Grenade", 1),
-    (1, "SMG", 0),
     (1, "Bombardment", 0),
     (1, "Rifle", 2),
     (1, "Missile launcher", 0),

@@ -276,14 +276,17 @@ of a first run's money, so winning matters more than grinding; the kills pay
 for the retries.""".split()).format(prize_share=prize_share, reward_figures=reward_figures()), 79) + "\n")
     lines.append("""\
 The plan: during the graveyard the grenade (hinted at in level 5), the rifle's
-first upgrade and three grenades per level; in the city an automatic weapon
-(the SMG), an air strike (the bombardment), the rifle's faster reload and the
-missile launcher; in the carnival the missile launcher's three shots for the
-clowns and the minigun; in hell the assault rifle, the napalm bomb and the
-assault rifle's upgrade. The shotgun, the plasma gun, the time grenade (played
-with and without it, it left the hell levels harder than the missile launcher
-it takes the slot of), the nuclear weapons and the dearest upgrades are left
-for replays (a won level pays its prize again) and the endless mode.
+first upgrade and three grenades per level; in the city an air strike (the
+bombardment), the rifle's faster reload and the missile launcher; in the
+carnival the missile launcher's three shots for the clowns and the minigun;
+in hell the assault rifle, the napalm bomb and the assault rifle's upgrade.
+The shotgun, the SMG, the plasma gun, the time grenade, the nuclear weapons
+and the dearest upgrades are left for replays (a won level pays its prize
+again) and the endless mode. The SMG and the time grenade were in the plan
+until the balance run played each purchase with and without it: the city's
+first levels were won at full health without the SMG, and its money buys the
+rifle's faster reload five levels sooner; hell was harder with the time
+grenade than with the missile launcher it takes the slot of.
 
 Figures below are computed by `tools/levels/economy.py` from the level files
 and the game's rewards and prices, for a player who wins every level once and
