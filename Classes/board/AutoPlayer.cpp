@@ -210,9 +210,9 @@ void AutoPlayer::releaseAll(Gameboard& board) {
 // levels' worst waves and lost one play in five of them. So it waits for a
 // crowd or a big creature half way in, and is not kept past the point where
 // it can still pay: the last creatures of the level, or the player badly
-// hurt. It reaches the whole band, so never with an
-// innocent on the board, and a burning one, whose flames stay, never on a
-// level that sends people (they may walk into the fire).
+// hurt. It reaches the whole band, so never with an innocent on the board,
+// and a burning one, whose flames stay, never on a level that sends people
+// (they may walk into the fire).
 bool AutoPlayer::strikePays(Gameboard& board, int crowd, bool heavyClose, bool anyInnocent) const {
     SpecialSkill* skill = board.getSpecialSkill();
     if (!skill || skill->getUses() <= 0 || skill->isBusy() || anyInnocent || crowd == 0) return false;

@@ -4,8 +4,8 @@
 // sentences, picks the creature nearest the right edge, aims at it with a
 // reaction time and an error that grows in darkness and under poison, holds
 // its fire when an innocent stands near the shot, and calls the special
-// weapon and skill when they pay and hurt no innocent. Seeded: the same seed on the
-// same level gives the same game.
+// weapon and skill when they pay and can reach no innocent. Seeded: the same
+// seed on the same level gives the same game.
 #pragma once
 
 #include <cstdint>
