@@ -257,7 +257,7 @@ TEST_P(ShopLayout, EveryScreenAndPopUpFitsInEveryLanguage) {
             step(1);
             checkLayout(due ? "share offer" : "share refused");
             checkInside({share->textLabel()}, share->background());
-            picture(due ? "share_offer" : "share_wait", language);
+            picture(due ? "share_offer" : "share_wait", language, due);  // the offer's button: each language
         }
     }
     for (const auto& line : log.lines())
