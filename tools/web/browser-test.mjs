@@ -8,9 +8,9 @@
 //            a level started from the address (?level=1-1&autoplay=SEED) is won
 //            by the automatic player; after a reload the saves hold the win
 //   damaged  a store file damaged in IndexedDB is set aside and the game starts
-//   sizes    480x320, 1024x768 and 2560x1080: the drawing buffer is the page's
-//            size in device pixels and the picture reaches every edge, on the
-//            main menu and on a board
+//   sizes    480x320 and 2560x1080 (and 1024x768 in play): the drawing buffer
+//            is the page's size in device pixels and the picture reaches every
+//            edge, on the main menu and on a board
 //   input    a level played by hand: the sentences tapped away, the pad and
 //            the fire button touched (the crosshair follows, a round is
 //            fired), a gamepad (a page-side stand-in for the browser's
@@ -218,10 +218,20 @@ class Page {
   }
   async load(url) {
     await this.send("Page.navigate", { url });
-    await this.waitFor("document.readyState === 'complete' && !!window.Module", 30000, "the page");
+    // Generous: on two cores a page at 2560x1080 drawn in software is slow to replace.
+    await this.waitFor("document.readyState === 'complete' && !!window.Module", 120000, "the page");
   }
+  // The game's loop held meanwhile: drawn in software, a large page's frames
+  // would keep the compositor from a capture for minutes on two cores.
   async screenshot(file) {
-    const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+    await this.eval("Module.pauseMainLoop()");
+    let data;
+    try {
+      await sleep(100);
+      ({ data } = await this.send("Page.captureScreenshot", { format: "png" }));
+    } finally {
+      await this.eval("Module.resumeMainLoop()");
+    }
     const bytes = Buffer.from(data, "base64");
     writeFileSync(file, bytes);
     return decodePng(bytes);
@@ -325,7 +335,7 @@ async function toMainMenu(page, base) {
   await page.load(base + "/");
   await page.waitFor("(Module.hsEvents || []).some(e => e.name === 'first-frame')", 90000, "the first frame");
   const firstFrame = await page.eval("Module.hsEvents.find(e => e.name === 'first-frame').at");
-  await page.waitFor("Module._hs_screen() === 0", 30000, "the intro");
+  await page.waitFor("Module._hs_screen() === 0", 60000, "the intro");
   const soundBefore = await page.audioState();
   const { w, h } = await page.eval("({w: innerWidth, h: innerHeight})");
   let menu = 0;
@@ -348,7 +358,7 @@ async function playCheck(page, base) {
   check(sound === true, `the first click starts the sound (audio context: ${await page.audioState()})`);
   delete timing.soundBefore;
   await sleep(1500);  // the menu's entrance animations
-  await page.screenshot(path.join(out, "main-menu.png"));
+  await coversThePage(page, 1024, 768, "main menu", "main-menu.png");
   noConsoleErrors(page, "up to the main menu");
   check(await page.eval("Module._hs_level_stars(1, 1)") === 0, "a fresh profile has no stars for level 1-1");
 
@@ -356,7 +366,7 @@ async function playCheck(page, base) {
   await page.waitFor("Module._hs_screen && Module._hs_screen() === 6", 120000, "the board");
   say("the automatic player plays level 1-1");
   await sleep(8000);
-  await page.screenshot(path.join(out, "board.png"));
+  await coversThePage(page, 1024, 768, "board", "board.png");
   await page.waitFor("Module.hsEnded === true", 600000, "the end of the level");
   const code = await page.eval("Module._hs_exit_code()");
   check(code === 10, `the automatic player wins level 1-1 (exit status ${code})`);
@@ -398,8 +408,9 @@ async function damagedCheck(page, base) {
   noConsoleErrors(page, "with a damaged store");
 }
 
+// The phone's size and a wide screen (1024x768 is the play check's).
 async function sizesCheck(page, base) {
-  for (const [w, h] of [[480, 320], [1024, 768], [2560, 1080]]) {
+  for (const [w, h] of [[480, 320], [2560, 1080]]) {
     await page.size(w, h);
     await toMainMenu(page, base);
     await sleep(1500);
@@ -407,8 +418,8 @@ async function sizesCheck(page, base) {
     // A level in play (the automatic player moves the crosshair and fires).
     await page.load(base + "/?level=1-1&autoplay=5");
     await page.waitFor("Module._hs_screen && Module._hs_screen() === 6", 120000, "the board");
-    await page.waitFor("(b => b && b.state === 2)(JSON.parse(Module.ccall('hs_board', 'string', [], [])))", 30000, "play");
-    await sleep(3000);
+    await page.waitFor("(b => b && b.state === 2)(JSON.parse(Module.ccall('hs_board', 'string', [], [])))", 120000, "play");
+    await sleep(2000);
     await coversThePage(page, w, h, "board", `board-${w}x${h}.png`);
     noConsoleErrors(page, `at ${w}x${h}`);
   }
