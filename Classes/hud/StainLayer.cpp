@@ -73,7 +73,8 @@ StainLayer::Window StainLayer::currentWindow() {
     return w;
 }
 
-std::vector<std::uint32_t> StainLayer::signature(const AffineTransform& world, const Window& window) const {
+std::vector<std::uint32_t> StainLayer::signature(const AffineTransform& world, const Window& window,
+                                                 std::size_t settled) const {
     std::vector<std::uint32_t> sig;
     sig.reserve(8 + holder_->getChildrenCount() * 16);
     sig.push_back(engine::GLContext::currentGeneration());
@@ -83,8 +84,9 @@ std::vector<std::uint32_t> StainLayer::signature(const AffineTransform& world, c
                     window.points.size.height})
         addFloat(sig, f);
     addTransform(sig, world);
-    for (engine::Node* node : holder_->getChildren()) {
-        auto* stain = dynamic_cast<engine::Sprite*>(node);
+    sig.push_back(std::uint32_t(settled));
+    for (std::size_t i = 0; i < settled; ++i) {
+        auto* stain = dynamic_cast<engine::Sprite*>(holder_->getChildren()[i]);
         if (!stain) continue;
         addTransform(sig, stain->nodeToParentTransform());
         const engine::Color3B c = stain->getDisplayedColor();
@@ -106,7 +108,8 @@ void StainLayer::drawDirectly(engine::Renderer& renderer, const AffineTransform&
     holder_->setVisible(false);
 }
 
-bool StainLayer::compose(engine::Renderer& renderer, const AffineTransform& world, const Window& window) {
+bool StainLayer::compose(engine::Renderer& renderer, const AffineTransform& world, const Window& window,
+                         std::size_t settled) {
     if (!target_ || target_->getPixelsWide() != window.pixelsWide ||
         target_->getPixelsHigh() != window.pixelsHigh || target_->getContentSize() != window.points.size) {
         target_ = engine::RenderTexture::createWithPixelSize(window.points.size, window.pixelsWide,
@@ -121,9 +124,17 @@ bool StainLayer::compose(engine::Renderer& renderer, const AffineTransform& worl
     if (!target_->isBegun()) return false;
     const AffineTransform toTarget =
         AffineTransform::translation(-window.points.origin.x, -window.points.origin.y).concat(world);
+    // Only the settled stains; the growing ones are drawn over the target.
+    const std::vector<engine::Node*>& stains = holder_->getChildren();
+    std::vector<bool> shown(stains.size());
+    for (std::size_t i = settled; i < stains.size(); ++i) {
+        shown[i] = stains[i]->isVisible();
+        stains[i]->setVisible(false);
+    }
     holder_->setVisible(true);
     renderer.visit(holder_, toTarget);
     holder_->setVisible(false);
+    for (std::size_t i = settled; i < stains.size(); ++i) stains[i]->setVisible(shown[i]);
     std::vector<std::uint8_t> rgba;
     const bool read =
         target_->readPixels(Rect(0, 0, float(window.pixelsWide), float(window.pixelsHigh)), rgba);
@@ -188,16 +199,30 @@ void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) 
         drawDirectly(renderer, world);
         return;
     }
-    std::vector<std::uint32_t> sig = signature(world, window);
+    // Stains still growing (running an action) at the end of the list are
+    // drawn one by one over the target until they settle: composing costs a
+    // whole-window read-back, once per change, not once per frame of growth.
+    const std::vector<engine::Node*>& stains = holder_->getChildren();
+    std::size_t settled = stains.size();
+    while (settled > 0 && stains[settled - 1]->getNumberOfRunningActions() > 0) --settled;
+    if (settled == 0) {
+        drawDirectly(renderer, world);
+        return;
+    }
+    std::vector<std::uint32_t> sig = signature(world, window, settled);
     if (sig != composed_) {
         composed_.clear();
-        if (!compose(renderer, world, window)) {
+        if (!compose(renderer, world, window, settled)) {
             drawDirectly(renderer, world);
             return;
         }
         composed_ = std::move(sig);
     }
+    drawTiles(renderer, window);
+    for (std::size_t i = settled; i < stains.size(); ++i) renderer.visit(stains[i], world);
+}
 
+void StainLayer::drawTiles(engine::Renderer& renderer, const Window& window) {
     // A faded layer shows every tile blended.
     const std::uint8_t opacity = displayedOpacity_;
     const float sx = float(window.pixelsWide) / window.points.size.width;

@@ -61,9 +61,13 @@ class StainLayer : public engine::Node, public engine::Drawable {
     };
     static Window currentWindow();
     void drawDirectly(engine::Renderer& renderer, const engine::AffineTransform& world);
-    bool compose(engine::Renderer& renderer, const engine::AffineTransform& world, const Window& window);
+    bool compose(engine::Renderer& renderer, const engine::AffineTransform& world, const Window& window,
+                 std::size_t settled);
+    void drawTiles(engine::Renderer& renderer, const Window& window);
     void classify(const std::vector<std::uint8_t>& rgba, const Window& window);
-    std::vector<std::uint32_t> signature(const engine::AffineTransform& world, const Window& window) const;
+    // What the first `settled` stains look like, and where.
+    std::vector<std::uint32_t> signature(const engine::AffineTransform& world, const Window& window,
+                                         std::size_t settled) const;
 
     engine::Node* holder_ = nullptr;  // the stains; hidden, so only this layer draws them
     engine::RefPtr<engine::RenderTexture> target_;

@@ -191,6 +191,14 @@ TEST_P(HudPictures, ComposedStainsLookTheSameAsStainsDrawnOneByOne) {
     for (std::size_t i = 0; i < wiped.size(); ++i)
         worst = std::max(worst, std::abs(int(wiped[i]) - int(wipedOneByOne[i])));
     EXPECT_LE(worst, 2);
+
+    // A new stain grows over the composed ones and joins them once grown.
+    layer->setComposing(true);
+    hud->showBloodstainInPosition(Vec2(win().width * 0.2f, win().height * 0.3f));
+    step(2);
+    EXPECT_EQ(layer->getComposeCount(), composed + 1) << "composed while growing";
+    step(framesFor(0.2f));
+    EXPECT_EQ(layer->getComposeCount(), composed + 2);
     expectNoWarnings(log);
 }
 
