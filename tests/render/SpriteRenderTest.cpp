@@ -463,7 +463,7 @@ struct BandCase {
     bool inBands;  // turned pictures are drawn whole
 };
 
-// 64x48: a soft-edged ring (a hole in the middle) and a lone speck in a
+// 64x48: a soft-edged ring (a hole in the middle) and a lone dot in a
 // corner, transparent everywhere else.
 Texture2D* raggedTexture() {
     return makeTexture(64, 48, [](int x, int y) {
