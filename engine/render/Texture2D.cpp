@@ -229,11 +229,18 @@ const std::vector<Texture2D::TexelRect>* Texture2D::visibleBands(const Rect& rec
     constexpr int kBandRows = 8;
     constexpr int kMinSide = 32;
     constexpr float kMinSaving = 0.2f;
-    const int x0 = std::max(0, int(std::lround(rectInPixels.origin.x)));
-    const int y0 = std::max(0, int(std::lround(rectInPixels.origin.y)));
-    const int x1 = std::min(width_, int(std::lround(rectInPixels.origin.x + rectInPixels.size.width)));
-    const int y1 = std::min(height_, int(std::lround(rectInPixels.origin.y + rectInPixels.size.height)));
-    if (pixels_.empty() || isRepeat() || x1 - x0 < kMinSide || y1 - y0 < kMinSide) return nullptr;
+    const int x0 = int(std::lround(rectInPixels.origin.x)), y0 = int(std::lround(rectInPixels.origin.y));
+    const int x1 = int(std::lround(rectInPixels.origin.x + rectInPixels.size.width));
+    const int y1 = int(std::lround(rectInPixels.origin.y + rectInPixels.size.height));
+    // Bands end on whole texels inside the picture: a rectangle that does not
+    // would get bands short of what its quad shows (clamped edge texels) or
+    // reaching past its own edges.
+    const bool whole = std::fabs(rectInPixels.origin.x - float(x0)) < 1e-3f &&
+                       std::fabs(rectInPixels.origin.y - float(y0)) < 1e-3f &&
+                       std::fabs(rectInPixels.origin.x + rectInPixels.size.width - float(x1)) < 1e-3f &&
+                       std::fabs(rectInPixels.origin.y + rectInPixels.size.height - float(y1)) < 1e-3f &&
+                       x0 >= 0 && y0 >= 0 && x1 <= width_ && y1 <= height_;
+    if (!whole || pixels_.empty() || isRepeat() || x1 - x0 < kMinSide || y1 - y0 < kMinSide) return nullptr;
     auto found = bands_.find({x0, y0, x1, y1});
     if (found == bands_.end()) {
         // Per row, the first and last column with any alpha.
