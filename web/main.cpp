@@ -63,6 +63,34 @@ std::vector<std::string> queryArguments() {
     return args;
 }
 
+// The board of the running scene, if it is one.
+Gameboard* runningBoard() {
+    ScreenScene* scene = ScreenGraph::running();
+    return scene && scene->screenId() == ScreenId::Gameboard ? scene->screenAs<Gameboard>() : nullptr;
+}
+
+// Rounds the weapon has fired on the running board, counted every frame from
+// its magazine: a page reading the magazine now and then misses a shot
+// whose reload was over before it looked.
+struct RoundCounter {
+    const Gameboard* board = nullptr;
+    int ammo = 0;
+    int fired = 0;
+
+    void frame() {
+        const Gameboard* now = runningBoard();
+        const int left = now && now->getWeapon() ? now->getWeapon()->getAmmo() : 0;
+        if (now != board) {
+            board = now;
+            fired = 0;
+        } else if (left < ammo) {
+            fired += ammo - left;
+        }
+        ammo = left;
+    }
+};
+RoundCounter gRounds;
+
 // A canvas point as a page (CSS) pixel, y down.
 engine::Vec2 pagePixel(engine::Vec2 canvasPoint) {
     const engine::Vec2 frame = engine::GLView::getInstance()->convertCanvasToFramePixel(canvasPoint);
@@ -128,23 +156,21 @@ EMSCRIPTEN_KEEPALIVE int hs_frames() {
 
 // The level on the board, as JSON (page pixels, y down), or null: where its
 // pad and fire button are, where the crosshair is, the rounds left in the
-// magazine, whether the game's clock is stopped, and where the buttons of a
+// magazine and fired on this board, whether the game's clock is stopped, and where the buttons of a
 // sentence or of the pause menu ("resume") are while one is up.
 EMSCRIPTEN_KEEPALIVE const char* hs_board() {
     static std::string json;
-    ScreenScene* scene = ScreenGraph::running();
-    Gameboard* board =
-        scene && scene->screenId() == ScreenId::Gameboard ? scene->screenAs<Gameboard>() : nullptr;
+    Gameboard* board = runningBoard();
     HeadUpDisplay* hud = board ? board->getHud() : nullptr;
     if (!hud) return "null";
     const engine::Vec2 crosshair = pagePixel(hud->convertToWorldSpace(hud->getCrosshairPosition()));
     char head[256];
-    std::snprintf(head, sizeof head,
-                  "{\"state\":%d,\"clockStopped\":%s,\"ammo\":%d,"
-                  "\"crosshair\":[%.1f,%.1f],",
-                  static_cast<int>(board->getState()),
-                  engine::Director::getInstance()->isPaused() ? "true" : "false",
-                  board->getWeapon() ? board->getWeapon()->getAmmo() : -1, crosshair.x, crosshair.y);
+    std::snprintf(
+        head, sizeof head,
+        "{\"state\":%d,\"clockStopped\":%s,\"ammo\":%d,\"roundsFired\":%d,"
+        "\"crosshair\":[%.1f,%.1f],",
+        static_cast<int>(board->getState()), engine::Director::getInstance()->isPaused() ? "true" : "false",
+        board->getWeapon() ? board->getWeapon()->getAmmo() : -1, gRounds.fired, crosshair.x, crosshair.y);
     json = head;
     json += "\"pad\":" + pageRect(hud->getControlPad());
     json += ",\"fire\":" + pageRect(hud->getShootButton());
@@ -183,6 +209,7 @@ int main() {
         return EM_ASM_INT({ return Module.hsNeedPictures(UTF8ToString($0)) ? 1 : 0; },
                           fit.resources->directory) != 0;
     });
+    browser->setFrameObserver([] { gRounds.frame(); });
     browser->start(*gApp);
     return 0;
 }

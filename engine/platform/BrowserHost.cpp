@@ -128,11 +128,11 @@ void BrowserHost::start(Application& app) {
     // The store opens its file in the saves folder, once that is read back.
     setenv("HS_DATA_DIR", kSaveFolder, 1);
     hs_js_mount_saves(kSaveFolder);
-    emscripten_set_visibilitychange_callback(this, false, [](int type, const EmscriptenVisibilityChangeEvent* e,
-                                                             void* host) -> EM_BOOL {
-        static_cast<BrowserHost*>(host)->setHidden(e->hidden != 0);
-        return false;
-    });
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int type, const EmscriptenVisibilityChangeEvent* e, void* host) -> EM_BOOL {
+            static_cast<BrowserHost*>(host)->setHidden(e->hidden != 0);
+            return false;
+        });
     // The browser calls frame() before each repaint; start-up runs there too,
     // so that the page keeps drawing its loading screen meanwhile.
     emscripten_set_main_loop_arg(&BrowserHost::frameThunk, this, 0, false);
@@ -197,8 +197,8 @@ void BrowserHost::updateCanvasSize(bool force) {
     // SDL scales mouse positions to its window size whatever the canvas' size.
     Size window = context_->getWindowSize();
     input_->setWindowSize(static_cast<int>(window.width), static_cast<int>(window.height));
-    logInfo(kTag, "canvas of %gx%g CSS pixels at %g device pixels each: frame %dx%d", cssW, cssH, ratio, pixelsW,
-            pixelsH);
+    logInfo(kTag, "canvas of %gx%g CSS pixels at %g device pixels each: frame %dx%d", cssW, cssH, ratio,
+            pixelsW, pixelsH);
 }
 
 // --- the loop ---
@@ -217,7 +217,8 @@ void BrowserHost::frame() {
             double cssW = 0, cssH = 0;
             emscripten_get_element_css_size(kCanvasSelector, &cssW, &cssH);
             const double ratio = emscripten_get_device_pixel_ratio();
-            if (!launchGate_(Size(float(std::lround(cssW * ratio)), float(std::lround(cssH * ratio))))) return;
+            if (!launchGate_(Size(float(std::lround(cssW * ratio)), float(std::lround(cssH * ratio)))))
+                return;
         }
         if (!launch()) stop();
         return;
@@ -235,6 +236,7 @@ void BrowserHost::frame() {
         return;
     }
     ++frames_;
+    if (frameObserver_) frameObserver_();
     if (frames_ == 1) hs_js_page_event("first-frame", 0);
     watchSaves();
     context_->swapBuffers();

@@ -72,6 +72,11 @@ class BrowserHost {
     using LaunchGate = std::function<bool(Size frame)>;
     void setLaunchGate(LaunchGate gate) { launchGate_ = std::move(gate); }
 
+    // Called after each frame the game has stepped (the page's exports keep
+    // their per-frame counts with it).
+    using FrameObserver = std::function<void()>;
+    void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+
     // Hands the loop to the browser and returns at once.
     void start(Application& app);
 
@@ -98,6 +103,7 @@ class BrowserHost {
 
     HostOptions options_;
     LaunchGate launchGate_;
+    FrameObserver frameObserver_;
     Application* app_ = nullptr;
     std::unique_ptr<GLContext> context_;
     std::unique_ptr<HostInput> input_;

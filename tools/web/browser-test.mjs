@@ -240,15 +240,16 @@ class Page {
     for (const type of ["mousePressed", "mouseReleased"])
       await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
   }
-  // One finger: down at the first point, through the others, up.
+  // One finger: down at the first point, through the others, up, each for
+  // two of the game's frames as a hand would.
   async touch(...points) {
     const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
     await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(points[0]) });
     for (const p of points.slice(1)) {
-      await sleep(120);
+      await this.frames(2);
       await this.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
     }
-    await sleep(120);
+    await this.frames(2);
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
   board() { return this.eval("JSON.parse(Module.ccall('hs_board', 'string', [], []))"); }
@@ -457,15 +458,16 @@ const centre = (r) => [(r[0] + r[2]) / 2, (r[1] + r[3]) / 2];
 // A point of a rectangle at fractions fx, fy of its width and height.
 const inside = (r, fx, fy) => [r[0] + fx * (r[2] - r[0]), r[1] + fy * (r[3] - r[1])];
 
-// The rounds in the magazine once it is loaded (a reload may be running).
+// The rounds fired on the board once its weapon is loaded (a reload may be running).
 async function loaded(page) {
   await page.waitFor("JSON.parse(Module.ccall('hs_board', 'string', [], [])).ammo > 0", 10000, "a loaded weapon");
-  return (await page.board()).ammo;
+  return (await page.board()).roundsFired;
 }
 
 // Whether a round goes within a few seconds.
-async function fired(page, ammo) {
-  return page.waitFor(`JSON.parse(Module.ccall('hs_board', 'string', [], [])).ammo < ${ammo}`, 3000).catch(() => false);
+async function fired(page, rounds) {
+  return page.waitFor(`JSON.parse(Module.ccall('hs_board', 'string', [], [])).roundsFired > ${rounds}`, 5000)
+    .catch(() => false);
 }
 
 async function inputCheck(page, base) {
@@ -492,9 +494,9 @@ async function inputCheck(page, base) {
     const to = (await page.board()).crosshair;
     check(to[0] - from[0] > 100 && to[1] - from[1] > 100,
           `a finger on the pad moves the crosshair (${from.join(",")} to ${to.join(",")})`);
-    let ammo = await loaded(page);
+    let rounds = await loaded(page);
     await page.touch(centre(b.fire));
-    check(await fired(page, ammo), `touching the fire button fires a round`);
+    check(await fired(page, rounds), "touching the fire button fires a round");
     await page.screenshot(path.join(out, "board-touch.png"));
 
     // The gamepad: the left stick pushed right and down for a moment, then "a".
@@ -511,11 +513,11 @@ async function inputCheck(page, base) {
     const moved = (await page.board()).crosshair;
     check(moved[0] - start[0] > 20 && moved[1] - start[1] > 20,
           `the gamepad's left stick moves the crosshair (${start.join(",")} to ${moved.join(",")})`);
-    ammo = await loaded(page);
+    rounds = await loaded(page);
     await page.eval("hsPadSet([0, 0, 0, 0], [0])");
     await page.frames(2);
     await page.eval("hsPadSet([0, 0, 0, 0], [])");
-    check(await fired(page, ammo), `the gamepad's "a" fires a round`);
+    check(await fired(page, rounds), `the gamepad's "a" fires a round`);
 
     // The tab hidden: the board pauses behind its menu and no frame runs;
     // shown again, frames run and the menu's "resume" plays on.
