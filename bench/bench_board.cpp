@@ -748,7 +748,6 @@ void runPair(benchmark::State& state, int w, int h, Level level) {
     state.counters["quads"] = double(stats.quads);
     state.counters["creatures"] = double(s.game->board()->getMonsters().size());
     if (const StainLayer* stains = s.game->board()->getHud()->getStainLayer()) {
-        state.counters["stainTilesOpaque"] = double(stains->getOpaqueTileCount());
         state.counters["stainTilesBlended"] = double(stains->getBlendedTileCount());
     }
 }

@@ -135,62 +135,100 @@ bool StainLayer::compose(engine::Renderer& renderer, const AffineTransform& worl
     renderer.visit(holder_, toTarget);
     holder_->setVisible(false);
     for (std::size_t i = settled; i < stains.size(); ++i) stains[i]->setVisible(shown[i]);
-    std::vector<std::uint8_t> rgba;
-    const bool read =
-        target_->readPixels(Rect(0, 0, float(window.pixelsWide), float(window.pixelsHigh)), rgba);
     target_->end();
-    if (!read) return false;
-    classify(rgba, window);
+    classify(world, window, settled);
     ++composes_;
     return true;
 }
 
-void StainLayer::classify(const std::vector<std::uint8_t>& rgba, const Window& window) {
+// The cells are worked out from the stains themselves, not read back from
+// the target: a read-back of the whole window stalls the frame that composes
+// (tens of milliseconds at 1920x1080 on a software rasteriser). Each stain's
+// visible texel bands (or its whole quad when it has none) are carried to
+// window pixels, one pixel wider for filtering and rounding, and every cell
+// a band's bounds reach is drawn blended. What this gives up is the
+// unblended cover of tiles the stains fill completely: grown stains are
+// translucent, and that almost never happened.
+void StainLayer::classify(const AffineTransform& world, const Window& window, std::size_t settled) {
     const int w = window.pixelsWide, h = window.pixelsHigh;
     cellsWide_ = (w + kCellPixels - 1) / kCellPixels;
     cellsHigh_ = (h + kCellPixels - 1) / kCellPixels;
     cells_.assign(std::size_t(cellsWide_) * std::size_t(cellsHigh_), TileFill::Empty);
-    for (int cy = 0; cy < cellsHigh_; ++cy) {
-        // Rows of the read-back run bottom-up; cells count from the top.
-        const int top = h - cy * kCellPixels, bottom = std::max(top - kCellPixels, 0);
-        for (int cx = 0; cx < cellsWide_; ++cx) {
-            const int left = cx * kCellPixels, right = std::min(left + kCellPixels, w);
-            bool any = false, all = true;
-            for (int y = bottom; y < top; ++y) {
-                const std::uint8_t* p =
-                    rgba.data() + (std::size_t(y) * std::size_t(w) + std::size_t(left)) * 4;
-                for (int x = left; x < right; ++x, p += 4) {
-                    any |= p[3] != 0;
-                    all &= p[3] == 255;
-                }
+    const float sx = float(w) / window.points.size.width, sy = float(h) / window.points.size.height;
+    const AffineTransform toLayer = holder_->nodeToParentTransform().concat(world);
+
+    // Marks the cells under the window-pixel bounds of four canvas points.
+    auto mark = [&](const engine::Vec2(&corners)[4]) {
+        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const engine::Vec2& c : corners) {
+            const float px = (c.x - window.points.origin.x) * sx;
+            const float py = float(h) - (c.y - window.points.origin.y) * sy;  // from the top
+            x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+        if (!(x1 >= -1.f && y1 >= -1.f && x0 <= float(w) + 1.f && y0 <= float(h) + 1.f)) return;
+        const int cx0 = std::max(0, int(std::floor((x0 - 1.f) / kCellPixels)));
+        const int cx1 = std::min(cellsWide_ - 1, int(std::floor((x1 + 1.f) / kCellPixels)));
+        const int cy0 = std::max(0, int(std::floor((y0 - 1.f) / kCellPixels)));
+        const int cy1 = std::min(cellsHigh_ - 1, int(std::floor((y1 + 1.f) / kCellPixels)));
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)] = TileFill::Blended;
+    };
+
+    const std::vector<engine::Node*>& stains = holder_->getChildren();
+    for (std::size_t i = 0; i < settled && i < stains.size(); ++i) {
+        auto* stain = dynamic_cast<engine::Sprite*>(stains[i]);
+        if (!stain || !stain->isVisible() || stain->getDisplayedOpacity() == 0 || !stain->getTexture())
+            continue;
+        const AffineTransform m = stain->nodeToParentTransform().concat(toLayer);
+        const engine::Quad& q = stain->getLocalQuad();
+        auto place = [&m](float x, float y) {
+            return engine::Vec2(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
+        };
+        engine::Texture2D* texture = stain->getTexture();
+        const std::vector<engine::Texture2D::TexelRect>* bands =
+            texture->visibleBands(stain->getTextureRectInPixels());
+        const float du = q.br.u - q.bl.u, dv = q.tl.v - q.bl.v;
+        if (!bands || du == 0.f || dv == 0.f) {
+            mark(
+                {place(q.bl.x, q.bl.y), place(q.br.x, q.br.y), place(q.tl.x, q.tl.y), place(q.tr.x, q.tr.y)});
+            continue;
+        }
+        // The quad is affine in its texture coordinates: u along its bottom
+        // edge, v up its left edge.
+        const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+        const float ex = q.br.x - q.bl.x, ey = q.br.y - q.bl.y;
+        const float fx = q.tl.x - q.bl.x, fy = q.tl.y - q.bl.y;
+        auto atTexel = [&](float tx, float ty) {
+            const float s = (tx / tw - q.bl.u) / du, t = (ty / th - q.bl.v) / dv;
+            return place(q.bl.x + s * ex + t * fx, q.bl.y + s * ey + t * fy);
+        };
+        // In pieces about as wide as a band is high: the bounds of a whole
+        // band turned by the stain's rotation would reach far past it.
+        for (const engine::Texture2D::TexelRect& band : *bands) {
+            const int piece = std::max(band.y1 - band.y0, 1);
+            const float y0 = float(band.y0), y1 = float(band.y1);
+            for (int x = band.x0; x < band.x1; x += piece) {
+                const float x0 = float(x), x1 = float(std::min(x + piece, band.x1));
+                mark({atTexel(x0, y0), atTexel(x1, y0), atTexel(x0, y1), atTexel(x1, y1)});
             }
-            cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)] = !any  ? TileFill::Empty
-                                                                                  : all ? TileFill::Opaque
-                                                                                        : TileFill::Blended;
         }
     }
-    // A tile is empty or covered when all its cells are.
+
+    // A tile is drawn when one of its cells is.
     constexpr int kCellsPerTile = kTilePixels / kCellPixels;
     tilesWide_ = (w + kTilePixels - 1) / kTilePixels;
     tilesHigh_ = (h + kTilePixels - 1) / kTilePixels;
     tiles_.assign(std::size_t(tilesWide_) * std::size_t(tilesHigh_), TileFill::Empty);
-    for (int ty = 0; ty < tilesHigh_; ++ty)
-        for (int tx = 0; tx < tilesWide_; ++tx) {
-            bool any = false, all = true;
-            for (int cy = ty * kCellsPerTile; cy < std::min((ty + 1) * kCellsPerTile, cellsHigh_); ++cy)
-                for (int cx = tx * kCellsPerTile; cx < std::min((tx + 1) * kCellsPerTile, cellsWide_); ++cx) {
-                    const TileFill c = cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)];
-                    any |= c != TileFill::Empty;
-                    all &= c == TileFill::Opaque;
-                }
-            tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(tx)] = !any  ? TileFill::Empty
-                                                                                  : all ? TileFill::Opaque
-                                                                                        : TileFill::Blended;
-        }
+    for (int cy = 0; cy < cellsHigh_; ++cy)
+        for (int cx = 0; cx < cellsWide_; ++cx)
+            if (cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)] != TileFill::Empty)
+                tiles_[std::size_t(cy / kCellsPerTile) * std::size_t(tilesWide_) +
+                       std::size_t(cx / kCellsPerTile)] = TileFill::Blended;
 }
 
 void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) {
-    opaqueTiles_ = blendedTiles_ = 0;
+    blendedTiles_ = 0;
     if (holder_->getChildrenCount() == 0) return;
     const Window window = currentWindow();
     if (!composing_ || renderer.isDrawingToTarget() || engine::GLContext::currentGeneration() == 0 ||
@@ -223,38 +261,16 @@ void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) 
 }
 
 void StainLayer::drawTiles(engine::Renderer& renderer, const Window& window) {
-    // A faded layer shows every tile blended.
     const std::uint8_t opacity = displayedOpacity_;
     const float sx = float(window.pixelsWide) / window.points.size.width;
     const float sy = float(window.pixelsHigh) / window.points.size.height;
     struct Run {
         int left, right, bottom, top;  // window pixels
-        bool opaque;
     };
     std::vector<Run> runs;
-    // Covered tiles whole, so that the rasteriser sees whole tiles drawn
-    // without blending; elsewhere runs of cells along each row of cells.
-    constexpr int kCellsPerTile = kTilePixels / kCellPixels;
-    auto tileAt = [this](int tx, int ty) {
-        return tiles_[std::size_t(ty) * std::size_t(tilesWide_) + std::size_t(tx)];
-    };
-    for (int ty = 0; ty < tilesHigh_; ++ty) {
-        const int top = window.pixelsHigh - ty * kTilePixels, bottom = std::max(top - kTilePixels, 0);
-        for (int tx = 0; tx < tilesWide_;) {
-            const TileFill fill = tileAt(tx, ty);
-            int end = tx + 1;
-            while (end < tilesWide_ && tileAt(end, ty) == fill) ++end;
-            if (fill == TileFill::Opaque) {
-                runs.push_back({tx * kTilePixels, std::min(end * kTilePixels, window.pixelsWide), bottom, top,
-                                opacity == 255});
-                opaqueTiles_ += std::size_t(end - tx);
-            }
-            if (fill == TileFill::Blended) blendedTiles_ += std::size_t(end - tx);
-            tx = end;
-        }
-    }
-    auto cellAt = [&](int cx, int cy) {
-        if (tileAt(cx / kCellsPerTile, cy / kCellsPerTile) == TileFill::Opaque) return TileFill::Empty;
+    for (const TileFill t : tiles_) blendedTiles_ += t != TileFill::Empty;
+    // Runs of drawn cells along each row of cells.
+    auto cellAt = [this](int cx, int cy) {
         return cells_[std::size_t(cy) * std::size_t(cellsWide_) + std::size_t(cx)];
     };
     for (int cy = 0; cy < cellsHigh_; ++cy) {
@@ -264,8 +280,8 @@ void StainLayer::drawTiles(engine::Renderer& renderer, const Window& window) {
             int end = cx + 1;
             while (end < cellsWide_ && cellAt(end, cy) == fill) ++end;
             if (fill != TileFill::Empty)
-                runs.push_back({cx * kCellPixels, std::min(end * kCellPixels, window.pixelsWide), bottom, top,
-                                fill == TileFill::Opaque && opacity == 255});
+                runs.push_back(
+                    {cx * kCellPixels, std::min(end * kCellPixels, window.pixelsWide), bottom, top});
             cx = end;
         }
     }
@@ -283,15 +299,8 @@ void StainLayer::drawTiles(engine::Renderer& renderer, const Window& window) {
             v[i].v = ys[i] / float(window.pixelsHigh);
         }
     };
-    engine::Texture2D* texture = target_->getTexture();
-    for (const bool opaque : {true, false}) {
-        const std::size_t n = std::size_t(
-            std::count_if(runs.begin(), runs.end(), [opaque](const Run& r) { return r.opaque == opaque; }));
-        if (n == 0) continue;
-        engine::Quad* q =
-            renderer.allocateQuads(texture, program_.get(), opaque ? engine::BlendFunc::kDisable : blend_, n);
-        if (!q) return;
-        for (const Run& run : runs)
-            if (run.opaque == opaque) emit(run, q++);
-    }
+    if (runs.empty()) return;
+    engine::Quad* q = renderer.allocateQuads(target_->getTexture(), program_.get(), blend_, runs.size());
+    if (!q) return;
+    for (const Run& run : runs) emit(run, q++);
 }

@@ -3,13 +3,11 @@
 //
 // Grown stains are large, mostly overlapping pictures that stay put; drawn
 // one by one they were half of a busy board's fill. Composed once, each
-// window pixel is filled at most once a frame, and the tiles are sorted by
-// what the stains leave there: tiles no stain reaches are not drawn, tiles
-// the stains cover completely are drawn without blending (a software
-// rasteriser then skips whatever lies under them), and inside the others
-// only the 16-pixel cells the stains reach are drawn, blended unless covered.
-// Tiles are 64 window pixels, counted from the window's top-left corner,
-// where a tiling rasteriser starts its own.
+// window pixel is filled at most once a frame, and only where the stains
+// reach: the 16-pixel cells under their visible texels, worked out from the
+// stains' own pictures on the CPU (no read-back), are drawn; the rest of the
+// window is left alone. Cells are counted from the window's top-left
+// corner, in 64-pixel tiles where a tiling rasteriser starts its own.
 //
 // The picture is the stains' own: the target holds them composed in order
 // with premultiplied alpha, which composes the same as drawing them one
@@ -47,12 +45,11 @@ class StainLayer : public engine::Node, public engine::Drawable {
     void setComposing(bool on) { composing_ = on; }
 
     // What the last draw showed, in tiles, and how often the target was composed.
-    std::size_t getOpaqueTileCount() const { return opaqueTiles_; }
     std::size_t getBlendedTileCount() const { return blendedTiles_; }
     std::size_t getComposeCount() const { return composes_; }
 
   private:
-    enum class TileFill : std::uint8_t { Empty, Opaque, Blended };
+    enum class TileFill : std::uint8_t { Empty, Blended };
 
     // Window pixels and the canvas rectangle they show.
     struct Window {
@@ -64,7 +61,8 @@ class StainLayer : public engine::Node, public engine::Drawable {
     bool compose(engine::Renderer& renderer, const engine::AffineTransform& world, const Window& window,
                  std::size_t settled);
     void drawTiles(engine::Renderer& renderer, const Window& window);
-    void classify(const std::vector<std::uint8_t>& rgba, const Window& window);
+    // Which cells and tiles the first `settled` stains reach.
+    void classify(const engine::AffineTransform& world, const Window& window, std::size_t settled);
     // What the first `settled` stains look like, and where.
     std::vector<std::uint32_t> signature(const engine::AffineTransform& world, const Window& window,
                                          std::size_t settled) const;
@@ -76,6 +74,6 @@ class StainLayer : public engine::Node, public engine::Drawable {
     std::vector<TileFill> cells_;          // the same in cells
     int tilesWide_ = 0, tilesHigh_ = 0;
     int cellsWide_ = 0, cellsHigh_ = 0;
-    std::size_t opaqueTiles_ = 0, blendedTiles_ = 0, composes_ = 0;
+    std::size_t blendedTiles_ = 0, composes_ = 0;
     bool composing_ = true;
 };

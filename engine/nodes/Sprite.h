@@ -75,6 +75,8 @@ class Sprite : public Node, public Drawable, public AnimationTarget {
     void draw(Renderer& renderer, const AffineTransform& world) override;
     // The quad in node space (positions in points), as drawn.
     const Quad& getLocalQuad() const;
+    // The picture's rectangle in its texture, in texels (y down).
+    const Rect& getTextureRectInPixels() const { return rectInPixels_; }
     // Large ragged pictures are drawn as the bands of texels that show (see
     // Texture2D::visibleBands); off draws every quad whole (for comparing pictures).
     static void setDrawingVisibleBands(bool on);

@@ -160,13 +160,12 @@ TEST_P(HudPictures, ComposedStainsLookTheSameAsStainsDrawnOneByOne) {
     step(3);
     EXPECT_EQ(layer->getComposeCount(), composed) << "composed again though nothing changed";
     const std::vector<std::uint8_t> tiles = screenshot("stains_composed");
-    // The heap hides whole tiles, the others show through, the rest of the
-    // screen is left alone.
-    EXPECT_GT(layer->getOpaqueTileCount(), 0u);
-    EXPECT_GT(layer->getBlendedTileCount(), layer->getOpaqueTileCount());
+    // Only the tiles the stains reach are drawn; the rest of the screen is
+    // left alone.
+    EXPECT_GT(layer->getBlendedTileCount(), 0u);
     const Device& d = GetParam();
     const std::size_t screenTiles = std::size_t((d.width + 63) / 64) * std::size_t((d.height + 63) / 64);
-    EXPECT_LT(layer->getOpaqueTileCount() + layer->getBlendedTileCount(), screenTiles);
+    EXPECT_LT(layer->getBlendedTileCount(), screenTiles);
 
     layer->setComposing(false);
     step(1);
