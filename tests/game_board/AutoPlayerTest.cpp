@@ -93,7 +93,9 @@ TEST_F(AutoPlayerTest, NeverShootsAPersonByItsTarget) {
         run(player, b, mustFall ? 8.f : 2.f);  // the shotgun reloads for 3 s after a miss
         ASSERT_FALSE(b->rules().humanKilled())
             << "person at " << offset.x << ", " << offset.y << ", seed " << seed;
-        if (mustFall) EXPECT_TRUE(target->isDead()) << "seed " << seed;
+        if (mustFall) {
+            EXPECT_TRUE(target->isDead()) << "seed " << seed;
+        }
         if (!target->isDead()) b->monsterHasLeftScreen(target.get());
         b->monsterHasLeftScreen(person.get());
     };
@@ -128,7 +130,9 @@ TEST_F(AutoPlayerTest, ThrowsNoGrenadeThatCouldReachAPerson) {
         const float low = static_cast<float>(b->levelData()->lowerPosition) + 30.f;
         for (int i = 0; i < 4; ++i)
             ASSERT_NE(add(b, MonsterTypeZombie, Vec2(c.groupX + 30 * i, low + 20 * (i % 2))), nullptr);
-        if (c.personX > 0) ASSERT_NE(add(b, MonsterTypeHuman, Vec2(c.personX, low)), nullptr);
+        if (c.personX > 0) {
+            ASSERT_NE(add(b, MonsterTypeHuman, Vec2(c.personX, low)), nullptr);
+        }
         AutoPlayer player(3);
         run(player, b, 0.3f);
         EXPECT_EQ(b->getSpecialWeapon()->getAmmunition() < grenades, c.thrown) << c.what;
@@ -165,8 +169,12 @@ TEST_F(AutoPlayerTest, CallsTheAirStrikeWhenItPaysAndNeverNearAPerson) {
         const float low = static_cast<float>(b->levelData()->lowerPosition) + 20.f;
         for (int i = 0; i < c.zombies; ++i)
             ASSERT_NE(add(b, MonsterTypeZombie, Vec2(120 + 90 * i, low + 25 * (i % 3))), nullptr);
-        if (c.boss > 0) ASSERT_NE(add(b, MonsterTypeBossZombie, Vec2(c.boss, low + 40)), nullptr);
-        if (c.person) ASSERT_NE(add(b, MonsterTypeHuman, Vec2(150, low + 60)), nullptr);
+        if (c.boss > 0) {
+            ASSERT_NE(add(b, MonsterTypeBossZombie, Vec2(c.boss, low + 40)), nullptr);
+        }
+        if (c.person) {
+            ASSERT_NE(add(b, MonsterTypeHuman, Vec2(150, low + 60)), nullptr);
+        }
         AutoPlayer player(3);
         run(player, b, 0.6f);  // a reaction's time, before any shot
         EXPECT_EQ(b->getSpecialSkill()->getUses() == 0, c.called) << c.what;
