@@ -78,6 +78,7 @@
 #include "monsters/MonsterFactory.h"
 #include "presentation/ShadersHandler.h"
 #include "settings/UserSettings.h"
+#include "widgets/PrescaledBackdrop.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -337,7 +338,10 @@ void collect(Node* node, const AffineTransform& parentToCanvas, std::vector<Draw
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collect(children[i], world, out);
-    if (auto* stains = dynamic_cast<StainLayer*>(node)) {
+    if (auto* backdrop = dynamic_cast<PrescaledBackdrop*>(node)) {
+        // The backdrop drawn scaled, the way a program without the copy draws it.
+        collect(backdrop->getBackdrop(), world, out);
+    } else if (auto* stains = dynamic_cast<StainLayer*>(node)) {
         // Each stain as a sprite of its own, the way a program without the layer draws them.
         for (Node* stain : stains->getStains()) collect(stain, world, out);
     } else if (dynamic_cast<DarknessOverlay*>(node)) {
@@ -684,6 +688,9 @@ void reportBoard(benchmark::State& state, Setup& s) {
     const Gameboard* board = s.game->board();
     state.counters["creatures"] = double(board->getMonsters().size());
     state.counters["stains"] = double(board->getHud()->getBloodstainCount());
+    for (Node* child : board->getChildren())
+        if (auto* backdrop = dynamic_cast<PrescaledBackdrop*>(child))
+            state.counters["backdropDraws"] = double(backdrop->getPrescaleCount());
     if (!s.painter) {
         const Renderer::Stats& st = Renderer::getInstance()->getStats();
         state.counters["batches"] = double(st.batches);

@@ -8,7 +8,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLContext.h"
-#include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 
@@ -55,22 +54,6 @@ void StainLayer::addStain(engine::Sprite* stain) {
 
 const std::vector<engine::Node*>& StainLayer::getStains() const {
     return holder_->getChildren();
-}
-
-StainLayer::Window StainLayer::currentWindow() {
-    // The window's pixels in canvas points: the viewport maps the canvas
-    // onto the frame, and may leave bands beside it or reach past its edges.
-    const engine::GLView* view = engine::GLView::getInstance();
-    const engine::Size frame = view->getFrameSize();
-    const Rect vp = view->getViewportRect();
-    const float sx = view->getScaleX(), sy = view->getScaleY();
-    Window w;
-    w.pixelsWide = int(std::lround(frame.width));
-    w.pixelsHigh = int(std::lround(frame.height));
-    if (sx > 0 && sy > 0)
-        w.points = Rect(-std::round(vp.origin.x) / sx, -std::round(vp.origin.y) / sy,
-                        float(w.pixelsWide) / sx, float(w.pixelsHigh) / sy);
-    return w;
 }
 
 std::vector<std::uint32_t> StainLayer::signature(const AffineTransform& world, const Window& window,
@@ -230,10 +213,9 @@ void StainLayer::classify(const AffineTransform& world, const Window& window, st
 void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) {
     blendedTiles_ = 0;
     if (holder_->getChildrenCount() == 0) return;
-    const Window window = currentWindow();
+    const Window window = WindowTarget::current();
     if (!composing_ || renderer.isDrawingToTarget() || engine::GLContext::currentGeneration() == 0 ||
-        window.pixelsWide <= 0 || window.pixelsHigh <= 0 || !(window.points.size.width > 0) ||
-        !(window.points.size.height > 0)) {
+        !window.usable()) {
         drawDirectly(renderer, world);
         return;
     }
@@ -262,8 +244,6 @@ void StainLayer::draw(engine::Renderer& renderer, const AffineTransform& world) 
 
 void StainLayer::drawTiles(engine::Renderer& renderer, const Window& window) {
     const std::uint8_t opacity = displayedOpacity_;
-    const float sx = float(window.pixelsWide) / window.points.size.width;
-    const float sy = float(window.pixelsHigh) / window.points.size.height;
     struct Run {
         int left, right, bottom, top;  // window pixels
     };
@@ -288,16 +268,7 @@ void StainLayer::drawTiles(engine::Renderer& renderer, const Window& window) {
     // The target already holds the stains where the canvas shows them: the
     // runs are placed in canvas points, one texel on each window pixel.
     auto emit = [&](const Run& run, engine::Quad* q) {
-        const float xs[4] = {float(run.left), float(run.right), float(run.left), float(run.right)};
-        const float ys[4] = {float(run.bottom), float(run.bottom), float(run.top), float(run.top)};
-        engine::Vertex* v = &q->bl;
-        for (int i = 0; i < 4; ++i) {
-            v[i].x = window.points.origin.x + xs[i] / sx;
-            v[i].y = window.points.origin.y + ys[i] / sy;
-            v[i].r = v[i].g = v[i].b = v[i].a = opacity;
-            v[i].u = xs[i] / float(window.pixelsWide);
-            v[i].v = ys[i] / float(window.pixelsHigh);
-        }
+        WindowTarget::placeQuad(window, run.left, run.right, run.bottom, run.top, opacity, *q);
     };
     if (runs.empty()) return;
     engine::Quad* q = renderer.allocateQuads(target_->getTexture(), program_.get(), blend_, runs.size());

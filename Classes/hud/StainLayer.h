@@ -26,6 +26,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
+#include "widgets/WindowTarget.h"
 
 class StainLayer : public engine::Node, public engine::Drawable {
   public:
@@ -51,12 +52,7 @@ class StainLayer : public engine::Node, public engine::Drawable {
   private:
     enum class TileFill : std::uint8_t { Empty, Blended };
 
-    // Window pixels and the canvas rectangle they show.
-    struct Window {
-        int pixelsWide = 0, pixelsHigh = 0;
-        engine::Rect points;
-    };
-    static Window currentWindow();
+    using Window = WindowTarget::Area;
     void drawDirectly(engine::Renderer& renderer, const engine::AffineTransform& world);
     bool compose(engine::Renderer& renderer, const engine::AffineTransform& world, const Window& window,
                  std::size_t settled);

@@ -20,6 +20,7 @@
 #include "engine/runtime/Director.h"
 #include "presentation/SpriteOrderZ.h"
 #include "widgets/BackdropCover.h"
+#include "widgets/PrescaledBackdrop.h"
 
 using engine::PlistValue;
 
@@ -468,7 +469,13 @@ void LevelData::placeScenery(engine::Node* board, std::vector<engine::RefPtr<Spr
         // every pixel of the canvas for nothing.
         background->setBlendFunc(engine::BlendFunc::kDisable);
         BackdropCover::extend(background, BackdropCover::coverArea(canvas));
-        if (board) board->addChild(background, kBackgroundZOrder);
+        if (board) {
+            PrescaledBackdrop* prescaled = PrescaledBackdrop::create(background);
+            if (prescaled)
+                board->addChild(prescaled, kBackgroundZOrder);
+            else
+                board->addChild(background, kBackgroundZOrder);
+        }
     } else {
         engine::logError(kTag, "%s: the background picture \"%s.png\" is missing: the level plays on black",
                          fileName(stage, level).c_str(), backgroundImage.c_str());

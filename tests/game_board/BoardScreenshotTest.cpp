@@ -4,6 +4,8 @@
 // <build>/screenshots/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game_board/BoardFixture.h"
 #include "monsters/Monster.h"
 #include "settings/UserSettings.h"
+#include "widgets/PrescaledBackdrop.h"
 
 namespace {
 
@@ -109,6 +112,37 @@ TEST_P(BoardScreenshots, TheBoardsButtonsInSpanishAndCatalan) {
         EXPECT_GT(screenshot(std::string("buttons_") + language + "_ending"), 0.02);  // retry, exit, next
     }
     UserSettings::sharedInstance()->setLanguage("en");
+}
+
+// The backdrop is drawn once into a window-sized picture and copied from
+// there: the board looks as with the backdrop drawn scaled every frame, and
+// the picture is not drawn again while nothing but the creatures move.
+TEST_P(BoardScreenshots, ThePrescaledBackdropLooksLikeTheScaledOne) {
+    Gameboard* b = startLevel(3, 0, GetParam().width, GetParam().height);
+    ASSERT_NE(b, nullptr);
+    skipSentences(b);
+    step(framesFor(3.f));
+    PrescaledBackdrop* backdrop = nullptr;
+    for (engine::Node* child : b->getChildren())
+        if (auto* p = dynamic_cast<PrescaledBackdrop*>(child)) backdrop = p;
+    ASSERT_NE(backdrop, nullptr);
+    const std::size_t prescaled = backdrop->getPrescaleCount();
+    EXPECT_GE(prescaled, 1u);
+    b->pauseGame(static_cast<engine::Ref*>(nullptr));
+    step(framesFor(0.5f));
+    EXPECT_EQ(backdrop->getPrescaleCount(), prescaled) << "drawn again though the window stayed";
+    const Device& d = GetParam();
+    const gameapptest::Screenshot copied = gameapptest::writeScreenshot(
+        gameapptest::glContext(d.width, d.height), std::string("board_backdrop_") + d.set);
+    backdrop->setPrescaling(false);
+    step(1);
+    const gameapptest::Screenshot scaled = gameapptest::writeScreenshot(
+        gameapptest::glContext(d.width, d.height), std::string("board_backdrop_scaled_") + d.set);
+    ASSERT_EQ(copied.rgba.size(), scaled.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < copied.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(copied.rgba[i]) - int(scaled.rgba[i])));
+    EXPECT_LE(worst, 1) << "the copy only rounds differently";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BoardScreenshots,

@@ -7,6 +7,7 @@
 #include "LevelFixture.h"
 #include "level/LevelData.h"
 #include "support/LogCapture.h"
+#include "widgets/PrescaledBackdrop.h"
 
 namespace leveltest {
 namespace {
@@ -110,7 +111,9 @@ TEST_F(LevelDataTest, BandAndScenerySitCentredOnATallerCanvas) {
 
     engine::Node* background = nullptr;
     for (engine::Node* child : board()->getChildren()) {
-        if (child->getLocalZOrder() == LevelData::kBackgroundZOrder) background = child;
+        if (child->getLocalZOrder() != LevelData::kBackgroundZOrder) continue;
+        auto* prescaled = dynamic_cast<PrescaledBackdrop*>(child);
+        background = prescaled ? prescaled->getBackdrop() : child;
     }
     ASSERT_NE(background, nullptr);
     EXPECT_FLOAT_EQ(background->getPosition().x, 520.f);
