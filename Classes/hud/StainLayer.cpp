@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <new>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -16,26 +15,10 @@ using engine::Rect;
 
 namespace {
 constexpr const char* kTag = "StainLayer";
-
-void addFloat(std::vector<std::uint32_t>& out, float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    out.push_back(bits);
-}
-
-void addTransform(std::vector<std::uint32_t>& out, const AffineTransform& t) {
-    for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) addFloat(out, f);
-}
 }  // namespace
 
 StainLayer* StainLayer::create() {
-    auto* layer = new (std::nothrow) StainLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createAutoreleased<StainLayer>();
 }
 
 bool StainLayer::init() {
@@ -58,26 +41,18 @@ const std::vector<engine::Node*>& StainLayer::getStains() const {
 
 std::vector<std::uint32_t> StainLayer::signature(const AffineTransform& world, const Window& window,
                                                  std::size_t settled) const {
-    std::vector<std::uint32_t> sig;
-    sig.reserve(8 + holder_->getChildrenCount() * 16);
-    sig.push_back(engine::GLContext::currentGeneration());
-    sig.push_back(std::uint32_t(window.pixelsWide));
-    sig.push_back(std::uint32_t(window.pixelsHigh));
-    for (float f : {window.points.origin.x, window.points.origin.y, window.points.size.width,
-                    window.points.size.height})
-        addFloat(sig, f);
-    addTransform(sig, world);
+    std::vector<std::uint32_t> sig = WindowTarget::record(window, world);
     sig.push_back(std::uint32_t(settled));
     for (std::size_t i = 0; i < settled; ++i) {
         auto* stain = dynamic_cast<engine::Sprite*>(holder_->getChildren()[i]);
         if (!stain) continue;
-        addTransform(sig, stain->nodeToParentTransform());
+        WindowTarget::append(sig, stain->nodeToParentTransform());
         const engine::Color3B c = stain->getDisplayedColor();
         sig.push_back(std::uint32_t(stain->isVisible()) | std::uint32_t(stain->getDisplayedOpacity()) << 8 |
                       std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 24);
         sig.push_back(c.b);
         const Rect r = stain->getTextureRect();
-        for (float f : {r.origin.x, r.origin.y, r.size.width, r.size.height}) addFloat(sig, f);
+        for (float f : {r.origin.x, r.origin.y, r.size.width, r.size.height}) WindowTarget::append(sig, f);
         const auto texture = reinterpret_cast<std::uintptr_t>(stain->getTexture());
         sig.push_back(std::uint32_t(texture));
         sig.push_back(std::uint32_t(std::uint64_t(texture) >> 32));

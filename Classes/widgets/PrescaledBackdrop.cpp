@@ -1,9 +1,7 @@
 // PrescaledBackdrop: the backdrop drawn once per window, then copied (see PrescaledBackdrop.h).
 #include "widgets/PrescaledBackdrop.h"
 
-#include <cstring>
-#include <new>
-
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -14,26 +12,10 @@ using engine::AffineTransform;
 
 namespace {
 constexpr const char* kTag = "PrescaledBackdrop";
-
-void addFloat(std::vector<std::uint32_t>& out, float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    out.push_back(bits);
-}
-
-void addTransform(std::vector<std::uint32_t>& out, const AffineTransform& t) {
-    for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) addFloat(out, f);
-}
 }  // namespace
 
 PrescaledBackdrop* PrescaledBackdrop::create(engine::Sprite* backdrop) {
-    auto* node = new (std::nothrow) PrescaledBackdrop();
-    if (node && node->init(backdrop)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::createAutoreleased<PrescaledBackdrop>(backdrop);
 }
 
 bool PrescaledBackdrop::init(engine::Sprite* backdrop) {
@@ -51,15 +33,8 @@ bool PrescaledBackdrop::init(engine::Sprite* backdrop) {
 
 std::vector<std::uint32_t> PrescaledBackdrop::signature(const AffineTransform& world) const {
     const WindowTarget::Area area = WindowTarget::current();
-    std::vector<std::uint32_t> sig;
-    sig.push_back(engine::GLContext::currentGeneration());
-    sig.push_back(std::uint32_t(area.pixelsWide));
-    sig.push_back(std::uint32_t(area.pixelsHigh));
-    for (float f :
-         {area.points.origin.x, area.points.origin.y, area.points.size.width, area.points.size.height})
-        addFloat(sig, f);
-    addTransform(sig, world);
-    addTransform(sig, backdrop_->nodeToParentTransform());
+    std::vector<std::uint32_t> sig = WindowTarget::record(area, world);
+    WindowTarget::append(sig, backdrop_->nodeToParentTransform());
     const engine::Color3B c = backdrop_->getDisplayedColor();
     sig.push_back(std::uint32_t(backdrop_->isVisible()) |
                   std::uint32_t(backdrop_->getDisplayedOpacity()) << 8 | std::uint32_t(c.r) << 16 |

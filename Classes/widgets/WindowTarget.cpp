@@ -2,7 +2,9 @@
 #include "widgets/WindowTarget.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "engine/platform/GLContext.h"
 #include "engine/platform/GLView.h"
 
 namespace WindowTarget {
@@ -36,6 +38,28 @@ void placeQuad(const Area& area, int left, int right, int bottom, int top, std::
         v[i].u = xs[i] / float(area.pixelsWide);
         v[i].v = ys[i] / float(area.pixelsHigh);
     }
+}
+
+std::vector<std::uint32_t> record(const Area& area, const engine::AffineTransform& world) {
+    std::vector<std::uint32_t> r;
+    r.push_back(engine::GLContext::currentGeneration());
+    r.push_back(std::uint32_t(area.pixelsWide));
+    r.push_back(std::uint32_t(area.pixelsHigh));
+    for (float f :
+         {area.points.origin.x, area.points.origin.y, area.points.size.width, area.points.size.height})
+        append(r, f);
+    append(r, world);
+    return r;
+}
+
+void append(std::vector<std::uint32_t>& record, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    record.push_back(bits);
+}
+
+void append(std::vector<std::uint32_t>& record, const engine::AffineTransform& t) {
+    for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) append(record, f);
 }
 
 }  // namespace WindowTarget

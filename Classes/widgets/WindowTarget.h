@@ -4,6 +4,9 @@
 // show it from there.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "engine/render/RenderTypes.h"
 
@@ -27,5 +30,13 @@ Area current();
 // points, coloured by opacity (premultiplied grey).
 void placeQuad(const Area& area, int left, int right, int bottom, int top, std::uint8_t opacity,
                engine::Quad& q);
+
+// What a window-sized target was drawn from, as words to compare: when the
+// record of this frame differs from the one the target was drawn from, it
+// is drawn again. The record starts with the GL context, the window and the
+// world transform of the layer; the layer appends what it draws.
+std::vector<std::uint32_t> record(const Area& area, const engine::AffineTransform& world);
+void append(std::vector<std::uint32_t>& record, float value);
+void append(std::vector<std::uint32_t>& record, const engine::AffineTransform& transform);
 
 }  // namespace WindowTarget
