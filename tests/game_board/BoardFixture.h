@@ -13,6 +13,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "game_app/GameAppFixture.h"
 #include "hud/HeadUpDisplay.h"
+#include "monsters/Monster.h"
 
 namespace boardtest {
 
@@ -38,6 +39,16 @@ class BoardFixture : public gameapptest::GameAppFixture {
     // Confirms every sentence: the board is then playing.
     static void skipSentences(Gameboard* b) {
         while (b->getState() == StateDialog) b->nextDialog(nullptr);
+    }
+    // Lets the creatures through one by one until the level is lost.
+    static void letCreaturesThroughToTheEnd(Gameboard* b) {
+        while (b->getState() == StatePlaying) {
+            if (!b->getMonsters().empty()) {
+                engine::RefPtr<Monster> m = b->getMonsters().front();
+                b->monsterHasLeftScreen(m.get());
+            }
+            step(1);
+        }
     }
     static void touch(int id, engine::Vec2 p, int phase) {
         engine::TouchDispatcher* d = director()->getTouchDispatcher();

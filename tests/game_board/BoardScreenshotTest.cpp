@@ -100,13 +100,7 @@ TEST_P(BoardScreenshots, TheBoardsButtonsInSpanishAndCatalan) {
         ASSERT_NE(b->getPauseMenu(), nullptr);
         EXPECT_GT(screenshot(std::string("buttons_") + language + "_pause"), 0.02);  // resume, exit
         b->resumeGame(nullptr);
-        while (b->getState() == StatePlaying) {
-            if (!b->getMonsters().empty()) {
-                engine::RefPtr<Monster> m = b->getMonsters().front();
-                b->monsterHasLeftScreen(m.get());
-            }
-            step(1);
-        }
+        letCreaturesThroughToTheEnd(b);
         step(framesFor(1.5f));
         EXPECT_NE(b->getEndMenu(), nullptr);
         EXPECT_GT(screenshot(std::string("buttons_") + language + "_ending"), 0.02);  // retry, exit, next

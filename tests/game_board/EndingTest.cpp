@@ -214,13 +214,7 @@ TEST_P(EndingScreenshots, DefeatAndVictory) {
             b->monsterHasLeftScreen(m.get());
             b->showEndingGame(LevelOutcomeWon);
         } else {
-            while (b->getState() == StatePlaying) {
-                if (!b->getMonsters().empty()) {
-                    engine::RefPtr<Monster> m = b->getMonsters().front();
-                    b->monsterHasLeftScreen(m.get());
-                }
-                step(1);
-            }
+            letCreaturesThroughToTheEnd(b);
         }
         step(framesFor(1.5f));
         const gameapptest::Screenshot shot =
