@@ -35,6 +35,7 @@ class MenuItemSpriteLabel : public engine::MenuItemSprite {
                                        engine::Label* label, float leftMargin, float rightMargin,
                                        float yOffset);
 
+    using engine::MenuItemSprite::init;  // the node's own, not hidden by this one
     bool init(engine::Node* normal, engine::Node* selected, engine::Node* disabled, Callback callback,
               engine::Label* label, float leftMargin, float rightMargin, float yOffset);
 
