@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackButton.h"
 #include "widgets/BackdropCover.h"
 #include "widgets/CurrencyConverter.h"
 #include "widgets/LabelWithContainer.h"
@@ -185,14 +186,8 @@ void Armory::showMenu() {
     bar->addChild(moneyLabel_);
     showCurrentMoney();
 
-    MenuItemSprite* back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),
-                                                  Sprite::createWithSpriteFrameName("mnGoBackSelected.png"),
-                                                  [this](Ref* sender) { goBack(sender); });
-    const Size backSize = back->getContentSize();
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(cx - 480 + backSize.width / 2 + kEdgeMargin,
-                           cy + 320 - backSize.height / 2 - kEdgeMargin);
-    addChild(backMenu_, 51);
+    backMenu_ = BackButton::addTopLeft(
+        this, [this](Ref* sender) { goBack(sender); }, 51);
 
     const char* tabFrames[kFamilies] = {"weaponButton.png", "specialWeaponButton.png",
                                         "specialSkillButton.png"};

@@ -42,7 +42,6 @@ class Armory : public engine::Layer {
     static constexpr int kFamilies = 3;
 
     // Layout on the 960x640 design, from the centre of the canvas.
-    static constexpr float kEdgeMargin = 30.f;
     static constexpr float kTabsY = 165.f;
     static constexpr float kTabsGap = 46.f;
     static constexpr float kRowsX = -400.f;

@@ -15,6 +15,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackButton.h"
 #include "widgets/BackdropCover.h"
 
 using namespace engine;
@@ -63,16 +64,7 @@ void Credits::showBackground() {
 }
 
 void Credits::showMenu() {
-    const Size win = Director::getInstance()->getWinSize();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
-    MenuItemSprite* back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),
-                                                  Sprite::createWithSpriteFrameName("mnGoBackSelected.png"),
-                                                  [this](Ref* sender) { goBack(sender); });
-    const Size size = back->getContentSize();
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(win.width / 2 - 480 + size.width / 2 + kEdgeMargin,
-                           win.height / 2 + 320 - size.height / 2 - kEdgeMargin);
-    addChild(backMenu_);
+    backMenu_ = BackButton::addTopLeft(this, [this](Ref* sender) { goBack(sender); });
 }
 
 void Credits::showText() {

@@ -15,7 +15,6 @@ class Scene;
 
 class Credits : public engine::Layer {
   public:
-    static constexpr float kEdgeMargin = 30.f;  // the back button from the canvas edges
     static constexpr float kTextMargin = 20.f;  // the texts from the top-right corner
     // The names, one line under each title of "creditstitles" (which has the
     // same line structure in every language).

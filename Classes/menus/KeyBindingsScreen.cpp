@@ -18,6 +18,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackButton.h"
 #include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
@@ -138,14 +139,7 @@ void KeyBindingsScreen::showMenu() {
     const float cx = win.width / 2, cy = win.height / 2;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
 
-    MenuItemSprite* back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),
-                                                  Sprite::createWithSpriteFrameName("mnGoBackSelected.png"),
-                                                  [this](Ref*) { keyBackClicked(); });
-    const Size backSize = back->getContentSize();
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(cx - 480 + backSize.width / 2 + kEdgeMargin,
-                           cy + 320 - backSize.height / 2 - kEdgeMargin);
-    addChild(backMenu_);
+    backMenu_ = BackButton::addTopLeft(this, [this](Ref*) { keyBackClicked(); });
 
     std::vector<MenuItem*> items;
     // The rows from the top, centred where the keyboard's eight rows are
@@ -188,7 +182,8 @@ void KeyBindingsScreen::showMenu() {
 
     // Above the rows, between the corner buttons: what a key press is waiting
     // for, or why a key was refused.
-    const float left = -480 + kEdgeMargin + backSize.width + kSlotGap;
+    const float backWidth = backMenu_->getChildren().front()->getContentSize().width;
+    const float left = -480 + kEdgeMargin + backWidth + kSlotGap;
     const float right = 480 - kEdgeMargin - defaultsSize.width - kSlotGap;
     message_ = Label::create("", "buttonsFont.fnt", (right - left) / kMessageScale, TextAlignment::Center);
     message_->setScale(kMessageScale);

@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackButton.h"
 #include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
@@ -99,17 +100,10 @@ void MoreOptions::showMenu() {
     const float cx = win.width / 2, cy = win.height / 2;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
 
-    MenuItemSprite* back =
-        MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),
-                               Sprite::createWithSpriteFrameName("mnGoBackSelected.png"), [this](Ref*) {
-                                   AudioEngine::sharedInstance()->playFXSound(kButtonSound);
-                                   leaveFor(ScreenId::Settings);
-                               });
-    const Size backSize = back->getContentSize();
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(cx - 480 + backSize.width / 2 + kEdgeMargin,
-                           cy + 320 - backSize.height / 2 - kEdgeMargin);
-    addChild(backMenu_);
+    backMenu_ = BackButton::addTopLeft(this, [this](Ref*) {
+        AudioEngine::sharedInstance()->playFXSound(kButtonSound);
+        leaveFor(ScreenId::Settings);
+    });
 
     UserSettings* settings = UserSettings::sharedInstance();
     std::vector<MenuItem*> items;

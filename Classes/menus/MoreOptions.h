@@ -20,7 +20,6 @@ class VolumeSlider;
 
 class MoreOptions : public engine::Layer {
   public:
-    static constexpr float kEdgeMargin = 30.f;
     static constexpr float kBarWidth = 420.f;
     static constexpr float kBarHeight = 56.f;
     static constexpr float kBarGap = 12.f;     // between a bar and its step buttons

@@ -19,6 +19,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackButton.h"
 #include "widgets/BackdropCover.h"
 
 using namespace engine;
@@ -83,14 +84,7 @@ bool Scores::init() {
     BackdropCover::addCentred(this, "selectStage.plist", "selectStage.png");
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
 
-    MenuItemSprite* back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),
-                                                  Sprite::createWithSpriteFrameName("mnGoBackSelected.png"),
-                                                  [this](Ref*) { keyBackClicked(); });
-    const Size backSize = back->getContentSize();
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(cx - 480 + backSize.width / 2 + kEdgeMargin,
-                           cy + 320 - backSize.height / 2 - kEdgeMargin);
-    addChild(backMenu_);
+    backMenu_ = BackButton::addTopLeft(this, [this](Ref*) { keyBackClicked(); });
 
     line(this, text("scores"), cx, cy + kTitleY, 1.f, 480.f);
     for (std::size_t c = 0; c < std::size(kColumns); ++c) {

@@ -17,7 +17,6 @@ class Scene;
 
 class Scores : public engine::Layer {
   public:
-    static constexpr float kEdgeMargin = 30.f;
     static constexpr float kColumnWidth = 290.f;
     static constexpr int kShownEntries = 6;
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "settings/UserSettings.h"
 #include "text/LocalizedStrings.h"
+#include "widgets/BackButton.h"
 #include "widgets/BackdropCover.h"
 #include "widgets/MenuItemSpriteLabel.h"
 #include "widgets/MenuWithSpritesAndLabels.h"
@@ -85,14 +86,7 @@ void Settings::showMenu() {
     const float cx = win.width / 2, cy = win.height / 2;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("menus.plist");
 
-    MenuItemSprite* back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("mnGoBack.png"),
-                                                  Sprite::createWithSpriteFrameName("mnGoBackSelected.png"),
-                                                  [this](Ref* sender) { goBack(sender); });
-    const Size backSize = back->getContentSize();
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(cx - 480 + backSize.width / 2 + kEdgeMargin,
-                           cy + 320 - backSize.height / 2 - kEdgeMargin);
-    addChild(backMenu_);
+    backMenu_ = BackButton::addTopLeft(this, [this](Ref* sender) { goBack(sender); });
 
     UserSettings* settings = UserSettings::sharedInstance();
     music_ = toggle({text("musicOn"), text("musicOff")}, settings->playBGM() ? 0 : 1,
