@@ -24,9 +24,10 @@ RenderTexture* RenderTexture::create(int width, int height) {
     return rt;
 }
 
-RenderTexture* RenderTexture::createWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh) {
+RenderTexture* RenderTexture::createWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh,
+                                                  Texture2D::ChannelOrder order) {
     auto* rt = new RenderTexture();
-    if (!rt->initWithPixelSize(pointSize, pixelsWide, pixelsHigh)) {
+    if (!rt->initWithPixelSize(pointSize, pixelsWide, pixelsHigh, order)) {
         rt->release();
         return nullptr;
     }
@@ -48,11 +49,12 @@ bool RenderTexture::initWithSize(int width, int height) {
                              int(std::lround(height * csf)));
 }
 
-bool RenderTexture::initWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh) {
+bool RenderTexture::initWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh,
+                                      Texture2D::ChannelOrder order) {
     if (!Node::init()) return false;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
-    texture_ = Texture2D::createEmpty(pixelsWide_, pixelsHigh_, "render target");
+    texture_ = Texture2D::createEmpty(pixelsWide_, pixelsHigh_, "render target", order);
     if (!texture_ || !(pointSize.width > 0) || !(pointSize.height > 0)) {
         logWarning("RenderTexture", "size %gx%g points (%dx%d pixels) refused", pointSize.width,
                    pointSize.height, pixelsWide, pixelsHigh);

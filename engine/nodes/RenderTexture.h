@@ -39,11 +39,13 @@ class RenderTexture : public Node {
     static RenderTexture* create(int width, int height);  // points
     // A target of exactly pixelsWide x pixelsHigh pixels onto which canvas
     // points [0, pointSize] map (for targets that match the window's pixels).
-    static RenderTexture* createWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh);
+    static RenderTexture* createWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh,
+                                              Texture2D::ChannelOrder order = Texture2D::ChannelOrder::Rgba);
     RenderTexture();
     ~RenderTexture() override;
     bool initWithSize(int width, int height);
-    bool initWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh);
+    bool initWithPixelSize(Size pointSize, int pixelsWide, int pixelsHigh,
+                           Texture2D::ChannelOrder order = Texture2D::ChannelOrder::Rgba);
 
     void begin();
     void beginWithClear(float r, float g, float b, float a);
@@ -58,6 +60,9 @@ class RenderTexture : public Node {
 
     Sprite* getSprite() const { return sprite_.get(); }
     Texture2D* getTexture() const { return texture_.get(); }
+    // The target's framebuffer in the current context (made if need be), 0
+    // without one; for Renderer::blit.
+    std::uint32_t getFramebuffer() { return ensureFramebuffer() ? fbo_ : 0; }
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
 

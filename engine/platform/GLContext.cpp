@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -62,6 +63,14 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     logInfo("GL", "%s on '%s', %s", version ? version : "?", SDL_GetCurrentVideoDriver(),
             ctx->rendererString().c_str());
+    // An ES 2.0 request may be granted a later version ("OpenGL ES 3.2 Mesa
+    // ..."); only then is the blit entry point usable. The browser's WebGL 1
+    // has none, whatever a lookup returns.
+#ifndef __EMSCRIPTEN__
+    int major = 0;
+    if (version && std::sscanf(version, "OpenGL ES %d.", &major) == 1 && major >= 3)
+        ctx->blitFramebuffer_ = SDL_GL_GetProcAddress("glBlitFramebuffer");
+#endif
     return ctx;
 }
 

@@ -74,6 +74,9 @@ class GLContext {
     std::string videoDriver() const;            // the SDL driver in use
     std::string rendererString() const;         // GL_RENDERER
     bool hasExtension(const char* name) const;  // GL_EXTENSIONS contains name
+    // The context's glBlitFramebuffer (GL ES 3.0 and later), null when it has
+    // none (an ES 2.0 context, WebGL 1). Cast to PFNGLBLITFRAMEBUFFERPROC.
+    void* blitFramebufferProc() const { return blitFramebuffer_; }
 
     // Pixels of the current framebuffer as RGBA8: rect in pixels, origin at the
     // bottom-left; rows come bottom row first (GL order) unless topRowFirst.
@@ -93,6 +96,7 @@ class GLContext {
     std::uint32_t generation_ = 0;
     bool ownsVideo_ = false;
     bool finishOnSwap_ = false;  // the offscreen driver
+    void* blitFramebuffer_ = nullptr;
 };
 
 }  // namespace engine

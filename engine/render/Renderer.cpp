@@ -1,7 +1,7 @@
 // Renderer: scene-graph walk and quad batching on GL ES 2.0 (see Renderer.h).
 #include "engine/render/Renderer.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>  // the ES 2.0 calls, and glBlitFramebuffer's type
 
 #include <algorithm>
 #include <cmath>
@@ -210,10 +210,20 @@ void Renderer::drawScene(Scene* scene) {
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    // The clear waits for the first draw: a blit that covers the whole
+    // window first makes it needless (see blit).
+    pendingClear_ = GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0);
     if (scene) visit(scene);
     flush();
+}
+
+void Renderer::applyPendingClear() {
+    if (!pendingClear_ || !targets_.empty()) return;
+    const std::uint32_t mask = pendingClear_;
+    pendingClear_ = 0;
+    if (generation_ == 0 || generation_ != GLContext::currentGeneration()) return;
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(mask);
 }
 
 // --- visiting ---
@@ -293,6 +303,7 @@ void Renderer::applyTexture(std::uint32_t name) {
 }
 
 void Renderer::flush() {
+    applyPendingClear();
     if (quadCount_ == 0) return;
     std::size_t count = quadCount_;
     quadCount_ = 0;
@@ -393,6 +404,36 @@ void Renderer::popRenderTarget() {
     std::memcpy(projection_, t.projection, sizeof projection_);
     std::memcpy(pixelGrid_, t.pixelGrid, sizeof pixelGrid_);
     ++projectionVersion_;
+}
+
+// --- copying between framebuffers ---
+
+bool Renderer::canBlit() const {
+    const GLContext* ctx = GLContext::current();
+    return ctx && ctx->blitFramebufferProc();
+}
+
+bool Renderer::blit(std::uint32_t source, const PixelBox& from, const PixelBox& to) {
+    if (!canBlit() || !ensureGL()) return false;
+    // Onto the whole window, before anything else of the frame: the colour
+    // clear would only be overwritten.
+    if (pendingClear_ && targets_.empty() && std::min(to.x0, to.x1) <= 0 && std::min(to.y0, to.y1) <= 0 &&
+        !glIsEnabled(GL_SCISSOR_TEST) && quadCount_ == 0) {
+        const Size window = GLContext::current()->getDrawableSize();
+        if (float(std::max(to.x0, to.x1)) >= window.width && float(std::max(to.y0, to.y1)) >= window.height &&
+            std::abs(from.x1 - from.x0) == std::abs(to.x1 - to.x0) &&
+            std::abs(from.y1 - from.y0) == std::abs(to.y1 - to.y0))
+            pendingClear_ &= ~std::uint32_t(GL_COLOR_BUFFER_BIT);
+    }
+    flush();
+    auto blitFramebuffer =
+        reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(GLContext::current()->blitFramebufferProc());
+    const GLuint current = targets_.empty() ? 0 : GLuint(targets_.back().fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    blitFramebuffer(from.x0, from.y0, from.x1, from.y1, to.x0, to.y0, to.x1, to.y1, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, current);
+    return true;
 }
 
 // --- direct GL helpers ---

@@ -88,6 +88,20 @@ class Renderer {
     void setPixelSnapping(bool on) { pixelSnapping_ = on; }
     bool isPixelSnapping() const { return pixelSnapping_; }
 
+    // --- copying between framebuffers ---
+    // A rectangle of framebuffer pixels from the bottom-left, ends excluded;
+    // y1 below y0 runs the rows the other way (a mirrored copy).
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    // True when the current context copies framebuffers itself (GL ES 3.0's glBlitFramebuffer).
+    bool canBlit() const;
+    // Copies framebuffer source's pixels `from` onto the current target's
+    // pixels `to` (same size: no filtering), unblended, after everything
+    // queued before it; the scissor box applies as to any draw. False, with
+    // nothing copied, when the context cannot.
+    bool blit(std::uint32_t source, const PixelBox& from, const PixelBox& to);
+
     // --- direct GL helpers ---
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     // RGBA8 pixels of the current target, rect in pixels from its bottom-left;
@@ -126,6 +140,7 @@ class Renderer {
         int previousFbo;
     };
     bool ensureGL();
+    void applyPendingClear();  // the frame's clear, before the first thing drawn into the window
     void setProjection(float width, float height);  // over (0, 0)-(width, height)
     void setProjection(const Rect& points);         // over any rectangle of points
     void visitNode(Node* node, const AffineTransform& parentToCanvas);
@@ -134,6 +149,7 @@ class Renderer {
     void applyTexture(std::uint32_t name);
 
     Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
+    std::uint32_t pendingClear_ = 0;  // GL clear mask drawScene has yet to apply
     Stats stats_;
     float projection_[16];
     std::uint32_t projectionVersion_ = 1;

@@ -2,6 +2,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +70,10 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& nameForLog
     return t;
 }
 
-Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog) {
+Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog,
+                                  ChannelOrder order) {
     auto* t = new Texture2D();
-    if (!t->initEmpty(pixelsWide, pixelsHigh, nameForLog)) {
+    if (!t->initEmpty(pixelsWide, pixelsHigh, nameForLog, order)) {
         t->release();
         return nullptr;
     }
@@ -92,8 +94,9 @@ bool Texture2D::initWithImage(Image image, const std::string& nameForLog) {
     return true;
 }
 
-bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog) {
+bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog, ChannelOrder order) {
     path_ = nameForLog;
+    order_ = order;
     if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxSide || pixelsHigh > Image::kMaxSide) {
         logWarning("Texture", "%s: size %dx%d refused", path_.c_str(), pixelsWide, pixelsHigh);
         return false;
@@ -151,7 +154,16 @@ bool Texture2D::upload() {
         w = pw;
         h = ph;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    bool stored = false;
+    if (order_ == ChannelOrder::Bgra && !data && GLContext::current() &&
+        GLContext::current()->hasExtension("GL_EXT_texture_format_BGRA8888")) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, w, h, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+        const GLenum bgraErr = glGetError();
+        stored = bgraErr == GL_NO_ERROR;
+        if (!stored)
+            logInfo("Texture", "%s: no BGRA storage (GL error 0x%04x), RGBA instead", path_.c_str(), bgraErr);
+    }
+    if (!stored) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         logError("Texture", "%s: upload of %dx%d failed (GL error 0x%04x)", path_.c_str(), w, h, err);

@@ -37,11 +37,18 @@ class Texture2D : public Ref {
 
     // Takes the image's pixels (premultiplying them when they are straight).
     static Texture2D* createWithImage(Image image, const std::string& nameForLog = "");
+    // How a render target keeps its channels in memory. Bgra matches the
+    // windows of Mesa's drivers, so a copy from such a target onto the window
+    // can be a plain memory copy; it needs GL_EXT_texture_format_BGRA8888 and
+    // falls back to Rgba without it. Sampling and reading back are the same.
+    enum class ChannelOrder { Rgba, Bgra };
     // A texture with GL storage only (render targets); null for sizes outside 1..Image::kMaxSide.
-    static Texture2D* createEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog = "");
+    static Texture2D* createEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog = "",
+                                  ChannelOrder order = ChannelOrder::Rgba);
 
     bool initWithImage(Image image, const std::string& nameForLog);
-    bool initEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog);
+    bool initEmpty(int pixelsWide, int pixelsHigh, const std::string& nameForLog,
+                   ChannelOrder order = ChannelOrder::Rgba);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -106,6 +113,7 @@ class Texture2D : public Ref {
     std::uint32_t generation_ = 0;
     bool uploadFailed_ = false;
     bool drawNearest_ = false;  // the GL filter is NEAREST in place of LINEAR
+    ChannelOrder order_ = ChannelOrder::Rgba;
     // visibleBands by rectangle; an empty list stands for "not worth it".
     std::map<std::tuple<int, int, int, int>, std::vector<TexelRect>> bands_;
 };

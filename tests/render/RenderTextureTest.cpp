@@ -130,3 +130,64 @@ TEST_F(RenderTest, RenderTextureShowsUprightCentredOnItsPosition) {
     EXPECT_TRUE(colorNear(px.at(90, 50), Color4B(255, 255, 255, 255))) << "bottom-right";
     EXPECT_TRUE(colorNear(px.at(55, 60), Color4B(0, 0, 0, 255))) << "outside";
 }
+
+namespace {
+
+// Blits a framebuffer onto the current target when drawn.
+class BlitNode : public Node {
+  public:
+    BlitNode(std::uint32_t source, Renderer::PixelBox from, Renderer::PixelBox to)
+        : source_(source), from_(from), to_(to) {}
+    void draw(Renderer& renderer, const AffineTransform&) override {
+        blitted_ = renderer.blit(source_, from_, to_);
+    }
+    bool blitted_ = false;
+
+  private:
+    std::uint32_t source_;
+    Renderer::PixelBox from_, to_;
+};
+
+}  // namespace
+
+// A target in the window's channel order copied by a blit: mirrored on the
+// whole window it replaces the frame's clear; on part of the window the rest
+// is cleared as always, and what is drawn after the blit lands over it.
+TEST_F(RenderTest, BlitsCopyATargetOntoTheWindowInDrawingOrder) {
+    Renderer* r = Renderer::getInstance();
+    if (!r->canBlit()) GTEST_SKIP() << "the context has no glBlitFramebuffer";
+    RefPtr<RenderTexture> rt = RenderTexture::createWithPixelSize(Size(kWidth, kHeight), kWidth, kHeight,
+                                                                  Texture2D::ChannelOrder::Bgra);
+    ASSERT_TRUE(rt);
+    RefPtr<Texture2D> red = solid(Color4B(255, 0, 0, 255)), green = solid(Color4B(0, 255, 0, 255));
+    rt->beginWithClear(0, 0, 0, 1);
+    rt->visit(placed(red, Rect(0, 0, kWidth, 30)));  // the bottom rows
+    rt->visit(placed(green, Rect(0, 30, 20, kHeight - 30)));
+    rt->end();
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(rt->readPixels(Rect(0, 0, kWidth, kHeight), px));
+    EXPECT_TRUE(colorNear(at(px, kWidth, 100, 10), Color4B(255, 0, 0, 255))) << "channels read back in order";
+
+    const std::uint32_t fbo = rt->getFramebuffer();
+    ASSERT_NE(fbo, 0u);
+    r->setClearColor(Color4F(0, 0, 1, 1));
+    RefPtr<BlitNode> mirrored(new BlitNode(fbo, {0, 0, kWidth, kHeight}, {0, kHeight, kWidth, 0}));
+    mirrored->autorelease();
+    Pixels screen = render(mirrored.get());
+    EXPECT_TRUE(mirrored->blitted_);
+    EXPECT_TRUE(colorNear(screen.at(100, kHeight - 10), Color4B(255, 0, 0, 255))) << "red went to the top";
+    EXPECT_TRUE(colorNear(screen.at(10, 40), Color4B(0, 255, 0, 255))) << "green to the bottom left";
+    EXPECT_TRUE(colorNear(screen.at(100, 40), Color4B(0, 0, 0, 255))) << "the target, not the clear";
+
+    RefPtr<Node> root = Node::create();
+    RefPtr<BlitNode> left(new BlitNode(fbo, {0, 0, kWidth / 2, kHeight}, {0, 0, kWidth / 2, kHeight}));
+    left->autorelease();
+    root->addChild(left.get());
+    RefPtr<Texture2D> white = solid(Color4B(255, 255, 255, 255));
+    root->addChild(placed(white, Rect(10, 5, 10, 10)), 1);  // after the blit
+    screen = render(root.get());
+    EXPECT_TRUE(colorNear(screen.at(40, 10), Color4B(255, 0, 0, 255))) << "the copied half";
+    EXPECT_TRUE(colorNear(screen.at(120, kHeight - 10), Color4B(0, 0, 255, 255))) << "the rest is cleared";
+    EXPECT_TRUE(colorNear(screen.at(15, 10), Color4B(255, 255, 255, 255))) << "drawn over the copy";
+    r->setClearColor(Color4F(0, 0, 0, 1));
+}
