@@ -5,8 +5,8 @@
 // (by 0.845 at 1920x1080 with the HD pictures): a software rasteriser pays
 // the bilinear filter on every window pixel of it, every frame. Drawn once
 // into a window-sized target with that same filter and then copied unscaled,
-// it costs a plain copy (a linear filter at one texel per pixel samples one
-// texel) and looks the same. It is drawn again only when the window, the GL
+// it costs a plain copy (a blit where the context has one, else a quad at
+// one texel per pixel, sampled nearest) and looks the same. It is drawn again only when the window, the GL
 // context, the backdrop or its place on the screen changes. Drawing into
 // another target (a capture), or without a usable target, draws the
 // backdrop directly.
@@ -21,6 +21,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
+#include "widgets/WindowTarget.h"
 
 class PrescaledBackdrop : public engine::Node, public engine::Drawable {
   public:
@@ -33,17 +34,23 @@ class PrescaledBackdrop : public engine::Node, public engine::Drawable {
 
     // Off draws the backdrop directly every frame (for comparing pictures).
     void setPrescaling(bool on) { prescaling_ = on; }
-    // How often the backdrop was drawn into the target.
+    // How often the backdrop was drawn into the target, and how many frames
+    // showed it by a blit (the rest by a quad).
     std::size_t getPrescaleCount() const { return prescales_; }
+    std::size_t getBlitCount() const { return blits_; }
 
   private:
+    bool prescale(engine::Renderer& renderer, const engine::AffineTransform& world,
+                  const WindowTarget::Area& area);
     void drawDirectly(engine::Renderer& renderer, const engine::AffineTransform& world);
     std::vector<std::uint32_t> signature(const engine::AffineTransform& world) const;
 
-    engine::Node* holder_ = nullptr;      // hidden, so only this node draws the backdrop
-    engine::Sprite* backdrop_ = nullptr;  // child of holder_
-    engine::RefPtr<engine::RenderTexture> target_;
-    std::vector<std::uint32_t> drawn_;  // signature of what the target holds
+    engine::Node* holder_ = nullptr;                // hidden, so only this node draws the backdrop
+    engine::Sprite* backdrop_ = nullptr;            // child of holder_
+    engine::RefPtr<engine::RenderTexture> target_;  // the backdrop at the window's pixels
+    bool rowsDown_ = false;                         // target_ keeps its top row first (see prescale)
+    std::vector<std::uint32_t> drawn_;              // signature of what the target holds
     std::size_t prescales_ = 0;
+    std::size_t blits_ = 0;
     bool prescaling_ = true;
 };

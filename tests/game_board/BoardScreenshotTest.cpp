@@ -137,6 +137,20 @@ TEST_P(BoardScreenshots, ThePrescaledBackdropLooksLikeTheScaledOne) {
     for (std::size_t i = 0; i < copied.rgba.size(); ++i)
         worst = std::max(worst, std::abs(int(copied.rgba[i]) - int(scaled.rgba[i])));
     EXPECT_LE(worst, 1) << "the copy only rounds differently";
+    // Where the context can blit, the copy is a blit of a picture kept upside
+    // down; faded, it is drawn as a quad from that picture instead.
+    EXPECT_EQ(backdrop->getBlitCount() > 0, engine::Renderer::getInstance()->canBlit());
+    backdrop->setPrescaling(true);
+    backdrop->setOpacity(254);
+    step(1);
+    const gameapptest::Screenshot faded = gameapptest::writeScreenshot(
+        gameapptest::glContext(d.width, d.height), std::string("board_backdrop_faded_") + d.set);
+    ASSERT_EQ(faded.rgba.size(), copied.rgba.size());
+    worst = 0;
+    for (std::size_t i = 0; i < copied.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(copied.rgba[i]) - int(faded.rgba[i])));
+    EXPECT_LE(worst, 2) << "the faded backdrop is upright and in place";
+    EXPECT_EQ(backdrop->getPrescaleCount(), prescaled) << "fading needs no new picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BoardScreenshots,
