@@ -36,7 +36,9 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // A page has no ALSA, and a dlopen there aborts it (no dynamic linking).
 void quietAlsa() {
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    (void)&ignoreAlsaMessage;
+#else
     static bool done = false;
     if (done) return;
     done = true;
