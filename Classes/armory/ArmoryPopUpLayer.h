@@ -36,6 +36,7 @@ class ArmoryPopUpLayerBase : public engine::Layer {
 
     static ArmoryPopUpLayerBase* create(const std::string& text, int price, bool isUpgrade,
                                         const std::string& pictureFrame, int itemType, Closed closed);
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(const std::string& text, int price, bool isUpgrade, const std::string& pictureFrame,
               int itemType, Closed closed);
 

@@ -62,6 +62,7 @@ class Gameboard : public engine::Layer,
 
     Gameboard();
     ~Gameboard() override;
+    using engine::Layer::init;  // the base's own, not hidden by this one
     virtual bool init(int stage, int level, HeadUpDisplay* hud);
 
     void update(float dt) override;

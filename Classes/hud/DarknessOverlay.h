@@ -23,6 +23,7 @@ class DarknessOverlay : public engine::Node, public engine::Drawable {
     // Covers a target of the given size in points, showing its texture.
     static DarknessOverlay* create(engine::Texture2D* target, engine::Size size, std::uint8_t darkness);
 
+    using engine::Node::init;  // the base's own, not hidden by this one
     bool init(engine::Texture2D* target, engine::Size size, std::uint8_t darkness);
     // The rectangles (in the target's points) where lights may show.
     void setLitRects(std::vector<engine::Rect> rects);

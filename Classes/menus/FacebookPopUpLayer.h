@@ -55,6 +55,7 @@ class FacebookPopUpLayerBase : public engine::Layer, public SocialDelegate {
 
     // A new pop-up over the given plug-in (null: the platform's).
     static FacebookPopUpLayerBase* create(Closed closed, SocialPlugin* plugin = nullptr);
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(Closed closed, SocialPlugin* plugin);
     ~FacebookPopUpLayerBase() override;
 

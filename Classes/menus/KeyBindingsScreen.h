@@ -43,6 +43,7 @@ class KeyBindingsScreen : public engine::Layer {
     static std::string displayName(InputDevice device, const std::string& name);
     ~KeyBindingsScreen() override;
 
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(InputDevice device);
     void onExit() override;
     void keyBackClicked() override;

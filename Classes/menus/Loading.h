@@ -20,6 +20,7 @@ class Loading : public engine::Layer {
     static Loading* create(int stage, int level);
     static engine::Scene* scene(int stage, int level);
 
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(int stage, int level);
     void onEnter() override;
 

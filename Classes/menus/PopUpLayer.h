@@ -35,6 +35,7 @@ class PopUpLayerBase : public engine::Layer {
     using Closed = std::function<void(PopUpLayerBase* popUp, bool accepted)>;
 
     static PopUpLayerBase* create(const std::string& text, Closed closed);
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(const std::string& text, Closed closed);
 
     // The shared look of the game's pop-ups: a half-black veil over the

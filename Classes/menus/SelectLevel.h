@@ -39,6 +39,7 @@ class SelectLevel : public engine::Layer {
     static SelectLevel* create(int stage);
     static engine::Scene* scene(int stage);
 
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(int stage);
     void startAudio();
     void showBackground();

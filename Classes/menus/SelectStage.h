@@ -37,6 +37,7 @@ class SelectStage : public engine::Layer {
     static SelectStage* create(int stage);
     static engine::Scene* scene(int stage);
 
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(int stage);
     void startAudio();
     void showBackground();

@@ -19,6 +19,7 @@ class SelectStageTileMenu : public engine::Menu {
     using PressHook = std::function<void(int index)>;
 
     static SelectStageTileMenu* create(FocusHook onFocus, PressHook onPress);
+    using engine::Menu::init;  // the base's own, not hidden by this one
     bool init(FocusHook onFocus, PressHook onPress);
 
     // An item covering rect (in this menu's space) for tile index; a disabled

@@ -32,6 +32,7 @@ class Tutorial : public engine::Layer {
     static Tutorial* create(int stage, int level);
     static engine::Scene* scene(int stage, int level);
 
+    using engine::Layer::init;  // the base's own, not hidden by this one
     bool init(int stage, int level);
     void showTutorial1();
     void showTutorial2();

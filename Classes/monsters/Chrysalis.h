@@ -9,6 +9,7 @@ class Chrysalis : public Monster {
     // At position exactly (no height draw); null (after a log line) on
     // missing content.
     static Chrysalis* createInGameboard(MonsterHost* board, LevelData* levelData, engine::Vec2 position);
+    using Monster::init;  // the base's own, not hidden by this one
     bool init(MonsterHost* board, LevelData* levelData, engine::Vec2 position);
 
     void hurt(int damage, engine::Vec2 hitPoint) override;

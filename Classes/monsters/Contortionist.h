@@ -8,6 +8,7 @@ class Contortionist : public Monster {
   public:
     // Just off the left edge; null (after a log line) on missing content.
     static Contortionist* createInGameboard(MonsterHost* board, LevelData* levelData);
+    using Monster::init;  // the base's own, not hidden by this one
     bool init(MonsterHost* board, LevelData* levelData);
 
     void hurt(int damage, engine::Vec2 hitPoint) override;

@@ -9,6 +9,7 @@ class Deformed : public GlidingMonster {
   public:
     // Just off the left edge; null (after a log line) on missing content.
     static Deformed* createInGameboard(MonsterHost* board, LevelData* levelData);
+    using GlidingMonster::init;  // the base's own, not hidden by this one
     bool init(MonsterHost* board, LevelData* levelData);
 
     // Splits while it has splits left, else the standard death.

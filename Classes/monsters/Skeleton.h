@@ -8,6 +8,7 @@ class Skeleton : public GlidingMonster {
   public:
     // Just off the left edge; null (after a log line) on missing content.
     static Skeleton* createInGameboard(MonsterHost* board, LevelData* levelData);
+    using GlidingMonster::init;  // the base's own, not hidden by this one
     bool init(MonsterHost* board, LevelData* levelData);
 
     // The bar, then a blink or death; no blood.

@@ -8,5 +8,6 @@ class Werewolf : public GlidingMonster {
     // Builds it just off the left edge, puts it on the board and starts it;
     // null (after a log line) when its content is missing.
     static Werewolf* createInGameboard(MonsterHost* board, LevelData* levelData);
+    using GlidingMonster::init;  // the base's own, not hidden by this one
     bool init(MonsterHost* board, LevelData* levelData);
 };

@@ -10,6 +10,7 @@ class Zombie : public Monster {
     // rising: comes up between 1/4 and 1/2 of the width; else walks in from
     // just off the left edge. Null (after a log line) on missing content.
     static Zombie* createInGameboard(MonsterHost* board, LevelData* levelData, bool rising);
+    using Monster::init;  // the base's own, not hidden by this one
     bool init(MonsterHost* board, LevelData* levelData, bool rising);
 
     void hurt(int damage, engine::Vec2 hitPoint) override;

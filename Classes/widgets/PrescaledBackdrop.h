@@ -27,6 +27,7 @@ class PrescaledBackdrop : public engine::Node, public engine::Drawable {
   public:
     // Takes the backdrop (with the copies that extend it) as its content.
     static PrescaledBackdrop* create(engine::Sprite* backdrop);
+    using engine::Node::init;  // the base's own, not hidden by this one
     bool init(engine::Sprite* backdrop);
 
     engine::Sprite* getBackdrop() const { return backdrop_; }

@@ -139,7 +139,7 @@ bool DesktopHost::start() {
     logInfo(kTag, "window of %gx%g pixels on video driver '%s'", drawable.width, drawable.height,
             context_->videoDriver().c_str());
 
-    input_ = std::make_unique<HostInput>([this](float fx, float fy) {
+    input_ = std::make_unique<HostInput>([](float fx, float fy) {
         Size frame = GLView::getInstance()->getFrameSize();
         return GLView::getInstance()->convertFramePixelToCanvas(Vec2(fx * frame.width, fy * frame.height));
     });
