@@ -54,7 +54,10 @@ class Renderer {
     // --- frames ---
     // One frame into the window framebuffer: clear, viewport and projection
     // from the GL view and the Director's canvas, depth test as the Director
-    // asks, visit the scene, flush. Install as the Director's draw hook:
+    // asks, visit the scene, flush. The clear is applied just before the
+    // first thing drawn (or at the end), and its colour part is left out when
+    // that first thing is a blit over the whole window. Install as the
+    // Director's draw hook:
     //   director->setDrawHook([](Scene* s) { Renderer::getInstance()->drawScene(s); });
     void drawScene(Scene* scene);
     void setClearColor(Color4F color) { clearColor_ = color; }
