@@ -63,15 +63,17 @@ void PrescaledBackdrop::drawDirectly(engine::Renderer& renderer, const AffineTra
 bool PrescaledBackdrop::prescale(engine::Renderer& renderer, const AffineTransform& world,
                                  const WindowTarget::Area& area) {
     const int w = area.pixelsWide, h = area.pixelsHigh;
-    auto fits = [&](const engine::RenderTexture* t) {
-        return t && t->getPixelsWide() == w && t->getPixelsHigh() == h &&
-               t->getContentSize() == area.points.size;
+    // The kept target serves again when it has the window's size and the
+    // orientation asked for; otherwise a new one is made.
+    auto targetFor = [&](bool rowsDown, engine::Texture2D::ChannelOrder order) {
+        const engine::RenderTexture* t = target_.get();
+        if (t && rowsDown_ == rowsDown && t->getPixelsWide() == w && t->getPixelsHigh() == h &&
+            t->getContentSize() == area.points.size)
+            return target_;
+        return engine::RefPtr<engine::RenderTexture>(
+            engine::RenderTexture::createWithPixelSize(area.points.size, w, h, order));
     };
-    engine::RefPtr<engine::RenderTexture> drawn =
-        fits(target_.get()) && !rowsDown_
-            ? target_
-            : engine::RefPtr<engine::RenderTexture>(
-                  engine::RenderTexture::createWithPixelSize(area.points.size, w, h));
+    engine::RefPtr<engine::RenderTexture> drawn = targetFor(false, engine::Texture2D::ChannelOrder::Rgba);
     if (!drawn) {
         engine::logError(kTag, "no %dx%d target: the backdrop is drawn scaled every frame", w, h);
         prescaling_ = false;
@@ -86,11 +88,7 @@ bool PrescaledBackdrop::prescale(engine::Renderer& renderer, const AffineTransfo
     ++prescales_;
 
     if (renderer.canBlit()) {
-        engine::RefPtr<engine::RenderTexture> copy =
-            fits(target_.get()) && rowsDown_
-                ? target_
-                : engine::RefPtr<engine::RenderTexture>(engine::RenderTexture::createWithPixelSize(
-                      area.points.size, w, h, engine::Texture2D::ChannelOrder::Bgra));
+        engine::RefPtr<engine::RenderTexture> copy = targetFor(true, engine::Texture2D::ChannelOrder::Bgra);
         bool copied = false;
         if (copy) {
             copy->begin();
