@@ -32,13 +32,13 @@ int mixerVolume(float v) {
 // them for one missing device); the game reports the failure itself, in one
 // line. SDL loads ALSA at run time, so it is reached the same way: the handle
 // stays open, so SDL's later dlopen gets this same instance with the handler set.
-void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
 // A page has no ALSA, and a dlopen there aborts it (no dynamic linking).
+#ifndef __EMSCRIPTEN__
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 void quietAlsa() {
-#ifdef __EMSCRIPTEN__
-    (void)&ignoreAlsaMessage;
-#else
+#ifndef __EMSCRIPTEN__
     static bool done = false;
     if (done) return;
     done = true;
